@@ -19,6 +19,12 @@ if(SIXREALMS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(SIXREALMS_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # A library made of every source under a folder.
 function(sixrealms_library target folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")

@@ -1,0 +1,19 @@
+// EngineComponents.cpp: the engine's components by the names scene files use.
+#include "engine/EngineComponents.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/UIElement.hpp"
+
+namespace engine {
+
+void registerEngineComponents() {
+    Registry& registry = Registry::global();
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<Body>("Body");
+    registry.add<Camera>("Camera");
+    registry.add<UIElement>("UIElement");
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Physics2D.cpp: keeping proxies in step with colliders, probes, and trigger notices.
+#include "engine/physics/Physics2D.hpp"
+
+#include <algorithm>
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/World.hpp"
+
+namespace engine {
+namespace {
+
+std::uint64_t bodyIdOf(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const Body* body = o->getComponent<Body>(); body && body->enabled()) return body->handle().packed();
+    }
+    return 0;
+}
+
+}  // namespace
+
+GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+void Physics2D::add(BoxCollider& collider) {
+    colliders_.push_back(&collider);
+    ProxyDesc desc;
+    desc.enabled = false;
+    desc.user = collider.handle().packed();
+    collider.proxy_ = physicsWorld_.create(desc);
+    collider.syncedStamp_ = 0;
+}
+
+void Physics2D::remove(BoxCollider& collider) {
+    std::erase(colliders_, &collider);
+    if (collider.proxy_ == 0) return;
+    const ProxyId proxy = std::exchange(collider.proxy_, 0);
+    const std::vector<TriggerPair> touching = physicsWorld_.destroy(proxy);
+    // The other side hears of the exit now, while this collider still exists and reads as inactive.
+    for (const TriggerPair& pair : touching) {
+        BoxCollider* other = colliderOf(pair.a == proxy ? pair.b : pair.a);
+        if (other) deliverTo(*other, collider, false);
+    }
+}
+
+BoxCollider* Physics2D::colliderOf(ProxyId proxy) const {
+    if (proxy == 0) return nullptr;
+    return dynamic_cast<BoxCollider*>(HandleTable::resolve(HandleId::unpack(physicsWorld_.desc(proxy).user)));
+}
+
+void Physics2D::syncCollider(BoxCollider& c) {
+    const GameObject& object = c.gameObject();
+    const bool enabled = c.participates();
+    if (c.syncedStamp_ == object.transformStamp() && c.syncedStructure_ == world_.structureVersion() &&
+        c.syncedSize_ == c.size && c.syncedOffset_ == c.offset && c.syncedTrigger_ == c.isTrigger &&
+        c.syncedEnabled_ == enabled) {
+        return;
+    }
+    ProxyDesc desc;
+    desc.box = c.worldBox();
+    desc.layer = object.layer();
+    desc.trigger = c.isTrigger;
+    desc.body = bodyIdOf(object);
+    desc.enabled = enabled;
+    desc.user = c.handle().packed();
+    physicsWorld_.update(c.proxy_, desc);
+    c.syncedStamp_ = object.transformStamp();
+    c.syncedStructure_ = world_.structureVersion();
+    c.syncedSize_ = c.size;
+    c.syncedOffset_ = c.offset;
+    c.syncedTrigger_ = c.isTrigger;
+    c.syncedEnabled_ = enabled;
+}
+
+void Physics2D::sync() {
+    for (BoxCollider* c : colliders_) {
+        if (c->proxy_ != 0) syncCollider(*c);
+    }
+    syncedTransformVersion_ = world_.transformVersion();
+    syncedStructureVersion_ = world_.structureVersion();
+}
+
+void Physics2D::syncIfNeeded() {
+    // Moves, activity and enabling are noticed at once; a collider's own fields changed by hand are picked up by
+    // the full check of the next physics step.
+    if (syncedTransformVersion_ == world_.transformVersion() && syncedStructureVersion_ == world_.structureVersion()) {
+        return;
+    }
+    sync();
+}
+
+RaycastHit2D Physics2D::rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask) {
+    syncIfNeeded();
+    const RayHit hit = physicsWorld_.rayCast(origin, direction, length, layerMask);
+    if (!hit) return {};
+    return {colliderOf(hit.proxy), hit.distance, hit.body};
+}
+
+BoxCollider* Physics2D::overlapCircle(Vector2 centre, float radius, std::uint32_t layerMask) {
+    syncIfNeeded();
+    return colliderOf(physicsWorld_.overlapCircle(centre, radius, layerMask));
+}
+
+std::vector<BoxCollider*> Physics2D::overlapCircleAll(Vector2 centre, float radius, std::uint32_t layerMask) {
+    syncIfNeeded();
+    std::vector<BoxCollider*> out;
+    for (ProxyId id : physicsWorld_.overlapCircleAll(centre, radius, layerMask)) {
+        if (BoxCollider* c = colliderOf(id)) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<BoxCollider*> Physics2D::collidersAtPoint(Vector2 point) {
+    syncIfNeeded();
+    std::vector<BoxCollider*> out;
+    for (BoxCollider* c : colliders_) {
+        if (!c->participates()) continue;
+        const Aabb box = c->worldBox();
+        if (box.max.x > box.min.x && box.max.y > box.min.y && point.x >= box.min.x && point.x <= box.max.x &&
+            point.y >= box.min.y && point.y <= box.max.y) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void Physics2D::step() {
+    sync();
+    const TriggerChanges changes = physicsWorld_.updatePairs();
+    deliver(changes.exits, false);
+    deliver(changes.enters, true);
+}
+
+void Physics2D::deliver(const std::vector<TriggerPair>& pairs, bool enter) {
+    for (const TriggerPair& pair : pairs) {
+        BoxCollider* a = colliderOf(pair.a);
+        BoxCollider* b = colliderOf(pair.b);
+        if (!a || !b) continue;
+        const Ref<BoxCollider> refB(b);
+        deliverTo(*a, *b, enter);
+        if (BoxCollider* stillB = refB.get(); stillB && HandleTable::resolve(a->handle())) {
+            deliverTo(*stillB, *a, enter);
+        }
+    }
+}
+
+void Physics2D::deliverTo(BoxCollider& receiver, BoxCollider& other, bool enter) {
+    GameObject& object = receiver.gameObject();
+    const Ref<BoxCollider> otherRef(other);
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (!otherRef) return;
+        if (enter) {
+            c->onTriggerEnter(other);
+        } else {
+            c->onTriggerExit(other);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Physics2D.hpp: the scene-facing physics: probes against colliders and trigger notices to components.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+class BoxCollider;
+class GameObject;
+class World;
+
+struct RaycastHit2D {
+    BoxCollider* collider = nullptr;
+    float distance = 0.0f;
+    bool body = false;  // the collider belongs to a body
+
+    explicit operator bool() const { return collider != nullptr; }
+    GameObject* gameObject() const;
+};
+
+class Physics2D {
+public:
+    explicit Physics2D(World& world) : world_(world) {}
+
+    /// The nearest enabled collider on an active object in the mask along the ray; a ray starting inside or on a
+    /// box reports it at distance 0; a miss or a zero direction reports nothing at distance 0.
+    RaycastHit2D rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask);
+    /// A collider of the mask that the circle penetrates (touching is not enough), or nullptr.
+    BoxCollider* overlapCircle(Vector2 centre, float radius, std::uint32_t layerMask);
+    std::vector<BoxCollider*> overlapCircleAll(Vector2 centre, float radius, std::uint32_t layerMask);
+    /// Colliders whose box contains the point (pointer hits), in no particular order.
+    std::vector<BoxCollider*> collidersAtPoint(Vector2 point);
+
+    /// The physics update of a fixed step: brings boxes up to date and delivers trigger exits, then enters.
+    void step();
+    /// Brings every proxy up to date with its collider (done before each query when something moved).
+    void sync();
+
+    PhysicsWorld& world() { return physicsWorld_; }
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+
+    // Called by colliders.
+    void add(BoxCollider& collider);
+    void remove(BoxCollider& collider);
+
+private:
+    void syncCollider(BoxCollider& collider);
+    void deliver(const std::vector<TriggerPair>& pairs, bool enter);
+    void deliverTo(BoxCollider& receiver, BoxCollider& other, bool enter);
+    BoxCollider* colliderOf(ProxyId proxy) const;
+    void syncIfNeeded();
+
+    World& world_;
+    PhysicsWorld physicsWorld_;
+    std::vector<BoxCollider*> colliders_;
+    std::uint64_t syncedTransformVersion_ = 0;
+    std::uint64_t syncedStructureVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// GameObject.hpp: a scene object: name, tag, layer, active flag, place in the hierarchy, and its components.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace engine {
+
+class Component;
+class World;
+
+/// Transforms are translation and scale only: world position = parent world position + local position x parent
+/// world scale (component-wise). An object is active in the scene when it and all its ancestors are active.
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+
+    GameObject* parent() const { return parent_; }
+    /// Moves the object under a new parent (nullptr: a root), keeping its world position by default.
+    void setParent(GameObject* newParent, bool keepWorldPosition = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    /// A descendant by a path of names joined with '/', e.g. "Sprite" or "Panel/Title"; nullptr if none.
+    GameObject* find(std::string_view path) const;
+    std::size_t siblingIndex() const;
+    bool isChildOf(const GameObject& ancestor) const;
+    /// Names from the root down, joined with '/'.
+    std::string path() const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 position);
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 scale);
+    Vector3 position() const;
+    void setPosition(Vector3 position);
+    void setPosition(Vector2 position) { setPosition(Vector3(position.x, position.y, 0.0f)); }
+    /// Product of the scales from the root down to this object.
+    Vector3 lossyScale() const;
+
+    /// Components in the order they were added.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    /// Pre-order, depth first: this object, then its children in sibling order; active objects only unless asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    /// Adds a component now; its awake runs inside the call when the object is active in the scene.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> component);
+
+    /// Bumped on every change of place, scale, activity or parent of this object or an ancestor.
+    std::uint64_t transformStamp() const { return transformStamp_; }
+
+    template <class Visit>
+    void forEachInHierarchy(Visit&& visit, bool includeInactive = true);
+
+private:
+    friend class World;
+
+    void refreshActiveInHierarchy();
+    void markTransformChanged();
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true once the world places the object in the scene
+    bool destroyRequested_ = false;
+    bool inScene_ = false;
+    bool survivesSceneLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;  // owned by the world
+    Vector3 localPosition_;
+    Vector3 localScale_ = Vector3::one();
+    std::uint64_t transformStamp_ = 1;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) return typed;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) out.push_back(typed);
+    }
+    return out;
+}
+
+template <class T>
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) {
+            out.push_back(typed);
+            if (firstOnly) return;
+        }
+    }
+    for (const GameObject* child : children_) {
+        child->collectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class Visit>
+void GameObject::forEachInHierarchy(Visit&& visit, bool includeInactive) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    visit(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->forEachInHierarchy(visit, includeInactive);
+}
+
+}  // namespace engine
+
+#include "engine/scene/Component.hpp"

@@ -1,0 +1,167 @@
+// World.hpp: the running game: the scene's objects, the frame loop, routines, physics, pointers and scene loads.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/input/PointerEvent.hpp"
+#include "engine/scene/Clock.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Routine.hpp"
+
+namespace engine {
+
+class Physics2D;
+class PointerRouter;
+class PrefabAsset;
+class World;
+
+/// Builds a scene's objects into a world. The asset loader implements it; tests may too.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    /// The build list: scene paths, in build-index order.
+    virtual const std::vector<std::string>& buildList() const = 0;
+    /// Creates the named scene's objects as new roots of the world (no handlers run). On failure returns false,
+    /// with a message naming the file and the place; the objects it made are thrown away by the caller.
+    virtual bool build(World& world, std::string_view sceneName, std::string& error) = 0;
+};
+
+/// One frame, in order: fixed physics steps (each: the physics-step handlers in object order, then the physics
+/// update and its trigger notices), pointer events, frame handlers, the routine pass, deferred destruction, at most
+/// one pending scene load, drawing.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects -------------------------------------------------------------------------------------------
+    /// A new root object (or a child of `parent`). Created in the scene: active and findable at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Destroys at the end of the frame; the object and its components read as empty from then on.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    /// Root objects only: keeps the object (fields, routines, subscriptions) across scene loads.
+    void keepAcrossSceneLoads(GameObject& object);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Active objects, in hierarchy order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* findByName(std::string_view name) const;
+    /// Every component of type T on active objects, in hierarchy order.
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const;
+
+    /// Clones a template at a position under a parent. The clone keeps the template's name; its awake runs
+    /// inside this call; its start runs before its first physics step. nullptr when the template fails.
+    GameObject* instantiate(const PrefabAsset& prefab, Vector3 position, GameObject* parent = nullptr);
+
+    // --- time and the loop ---------------------------------------------------------------------------------
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    /// Runs one drawn frame of the given length in seconds.
+    void frame(float frameSeconds);
+    /// Runs whole frames until at least the given game time has passed.
+    void runFor(double seconds, float frameSeconds = 1.0f / 30.0f);
+    RoutineScheduler& routines() { return routines_; }
+    std::function<void(World&)> drawHook;
+
+    // --- physics and pointers --------------------------------------------------------------------------------
+    Physics2D& physics() { return *physics_; }
+    const Physics2D& physics() const { return *physics_; }
+    PointerRouter& pointers() { return *pointers_; }
+    void queuePointerEvent(const PointerEvent& event) { pendingPointerEvents_.push_back(event); }
+    Vector2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vector2 size) { screenSize_ = size; }
+
+    // --- scenes -------------------------------------------------------------------------------------------
+    void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+    SceneSource* sceneSource() const { return sceneSource_.get(); }
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    /// Asks for a scene load at the end of this frame. Only the first request of a frame counts; a second one is
+    /// ignored and logged.
+    void requestSceneLoad(std::string sceneName);
+    /// Loads a scene now (between frames): old objects that do not survive go, the new scene's objects are
+    /// created, then every awake runs, in hierarchy order. Returns false (and keeps the old scene) on failure.
+    bool loadSceneNow(std::string_view sceneName, std::string* error = nullptr);
+    /// Names the scene of objects made by hand (tests).
+    void setActiveSceneName(std::string name) { activeSceneName_ = std::move(name); }
+
+    // --- engine internals used by objects and components -------------------------------------------------
+    /// Incremented whenever objects, components or the hierarchy change shape.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void noteStructureChanged() { ++structureVersion_; }
+    void noteTransformChanged() { ++transformVersion_; }
+    std::uint64_t transformVersion() const { return transformVersion_; }
+    void awakeComponent(Component& component);
+    void queueStart(Component& component);
+    void runPendingStarts();
+    void flushDestruction();
+    /// Calls awake on every component of a subtree that is active in the scene, in hierarchy order.
+    void awakeHierarchy(GameObject& root);
+    /// Placed into the world by a scene source while building, before awake.
+    void beginStaging();
+    void endStaging(bool keep);
+    bool staging() const { return staging_; }
+    void onActivityChanged(GameObject& object, bool nowActive);
+    void onComponentEnabledChanged(Component& component);
+    void onComponentAttached(Component& component);
+
+private:
+    friend class GameObject;
+
+    void fixedStep();
+    void dispatchPointerEvents();
+    void updatePass();
+    void processSceneLoad();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void detachFromParent(GameObject& object);
+    void notifyDestroyed(GameObject& object);
+    const std::vector<Component*>& handlerOrder();
+    GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+
+    Clock clock_;
+    RoutineScheduler routines_{clock_};
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<PointerRouter> pointers_;
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> storage_;  // owns every object
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> stagedRoots_;
+    bool staging_ = false;
+    int awakeSuppressed_ = 0;
+    std::vector<Ref<GameObject>> pendingObjectDestruction_;
+    std::vector<Ref<Component>> pendingComponentDestruction_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::deque<PointerEvent> pendingPointerEvents_;
+    std::optional<std::string> pendingSceneLoad_;
+    std::shared_ptr<SceneSource> sceneSource_;
+    std::string activeSceneName_;
+    Vector2 screenSize_{1920.0f, 1080.0f};
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t transformVersion_ = 1;
+    std::uint64_t handlerOrderVersion_ = 0;
+    std::vector<Component*> handlerOrder_;
+};
+
+template <class T>
+std::vector<T*> World::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_) {
+        std::vector<T*> part = root->getComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+}  // namespace engine

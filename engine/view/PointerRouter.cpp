@@ -1,0 +1,118 @@
+// PointerRouter.cpp: hit testing and delivery of pointer events.
+#include "engine/view/PointerRouter.hpp"
+
+#include <vector>
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/scene/World.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/UIElement.hpp"
+
+namespace engine {
+namespace {
+
+PointerEventKind kindOf(PointerAction action) {
+    switch (action) {
+        case PointerAction::Down: return PointerEventKind::Down;
+        case PointerAction::Up: return PointerEventKind::Up;
+        case PointerAction::Move: return PointerEventKind::Move;
+    }
+    return PointerEventKind::Move;
+}
+
+}  // namespace
+
+GameObject* PointerRouter::hit(Vector2 screenPosition) const {
+    // Hierarchy order is drawing order: the last hit in a pre-order walk lies on top.
+    GameObject* topInterface = nullptr;
+    GameObject* topWorld = nullptr;
+    std::vector<const BoxCollider*> underPointer;
+    const Camera* camera = Camera::main(world_);
+    if (camera) {
+        const Vector3 point = camera->screenToWorld(screenPosition);
+        for (const BoxCollider* c : world_.physics().collidersAtPoint(point.xy())) underPointer.push_back(c);
+    }
+    for (GameObject* root : world_.roots()) {
+        root->forEachInHierarchy(
+            [&](GameObject& object) {
+                for (const auto& component : object.components()) {
+                    if (!component->isActiveAndEnabled()) continue;
+                    if (const auto* element = dynamic_cast<const UIElement*>(component.get())) {
+                        if (element->raycastTarget && element->screenRect().contains(screenPosition)) {
+                            topInterface = &object;
+                        }
+                    } else if (const auto* collider = dynamic_cast<const BoxCollider*>(component.get())) {
+                        for (const BoxCollider* c : underPointer) {
+                            if (c == collider) topWorld = &object;
+                        }
+                    }
+                }
+            },
+            false);
+    }
+    return topInterface ? topInterface : topWorld;
+}
+
+void PointerRouter::send(GameObject& target, const PointerEventData& data) {
+    const Ref<GameObject> alive(target);
+    for (std::size_t i = 0; i < target.components().size(); ++i) {
+        if (!alive) return;
+        Component* c = target.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        switch (data.kind) {
+            case PointerEventKind::Down: c->onPointerDown(data); break;
+            case PointerEventKind::Up: c->onPointerUp(data); break;
+            case PointerEventKind::Move: c->onPointerMove(data); break;
+            case PointerEventKind::Exit: c->onPointerExit(data); break;
+        }
+    }
+}
+
+void PointerRouter::changeHover(PointerState& state, GameObject* now, const PointerEventData& data) {
+    GameObject* before = state.hovered.get();
+    if (before == now) return;
+    state.hovered = Ref<GameObject>(now);
+    if (before) {
+        PointerEventData exit = data;
+        exit.kind = PointerEventKind::Exit;
+        send(*before, exit);
+    }
+}
+
+void PointerRouter::dispatch(const PointerEvent& event) {
+    PointerState& state = pointers_[event.pointerId];
+    PointerEventData data;
+    data.kind = kindOf(event.action);
+    data.position = event.position;
+    data.pointerId = event.pointerId;
+    if (event.action == PointerAction::Down) state.pressPosition = event.position;
+    data.pressPosition = state.pressPosition;
+
+    switch (event.action) {
+        case PointerAction::Down: {
+            GameObject* target = hit(event.position);
+            changeHover(state, target, data);
+            state.pressed = Ref<GameObject>(target);
+            if (target) send(*target, data);
+            break;
+        }
+        case PointerAction::Move: {
+            GameObject* target = hit(event.position);
+            changeHover(state, target, data);
+            if (target) send(*target, data);
+            break;
+        }
+        case PointerAction::Up: {
+            if (GameObject* pressed = state.pressed.get()) send(*pressed, data);
+            state.pressed.reset();
+            if (event.pointerId >= 0) {
+                changeHover(state, nullptr, data);
+                pointers_.erase(event.pointerId);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace engine
