@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/scene/Registry.hpp"
 
 namespace engine {
 namespace {
@@ -66,6 +67,11 @@ std::string describeJsonType(const Json& value) {
         case Json::value_t::object: return "an object";
         default: return "something else";
     }
+}
+
+std::string componentTypeLabel(std::type_index type) {
+    const ComponentType* registered = Registry::global().find(type);
+    return registered ? registered->name : std::string(type.name());
 }
 
 double floatForJson(float value) {

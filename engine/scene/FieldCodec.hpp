@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.hpp"
 #include "engine/scene/EnumNames.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/Ref.hpp"
 
@@ -40,6 +42,8 @@ public:
 std::string referencePath(const GameObject* object);
 GameObject* objectOf(Component* component);
 std::string describeJsonType(const Json& value);
+/// The registered name of a component class, for messages.
+std::string componentTypeLabel(std::type_index type);
 /// The double nearest the float's shortest decimal form, so that 0.1f is written as 0.1 and reads back exactly.
 double floatForJson(float value);
 
@@ -199,7 +203,7 @@ struct FieldCodec<Ref<T>> {
                 return std::nullopt;
             } else {
                 T* component = object.getComponent<T>();
-                if (!component) return "the object has no " + typeLabel() + " component";
+                if (!component) return "the object has no " + componentTypeLabel(typeid(T)) + " component";
                 *target = Ref<T>(component);
                 return std::nullopt;
             }
@@ -215,9 +219,6 @@ struct FieldCodec<Ref<T>> {
             return referencePath(objectOf(target));
         }
     }
-
-private:
-    static std::string typeLabel();
 };
 
 /// A set of physics layers; files give a number or a list of layer names.
@@ -247,18 +248,4 @@ struct FieldCodec<PrefabRef> {
     static Json write(const PrefabRef& v);
 };
 
-}  // namespace engine
-
-#include "engine/scene/GameObject.hpp"
-#include "engine/scene/Registry.hpp"
-
-namespace engine {
-template <class T>
-std::string FieldCodec<Ref<T>>::typeLabel() {
-    if constexpr (!std::is_same_v<T, GameObject>) {
-        const ComponentType* type = Registry::global().find(typeid(T));
-        if (type) return type->name;
-    }
-    return typeid(T).name();
-}
 }  // namespace engine

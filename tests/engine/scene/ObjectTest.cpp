@@ -1,6 +1,7 @@
 // ObjectTest.cpp: transforms, finding objects and components, and deferred destruction.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/engine/scene/RecorderComponent.hpp"
 

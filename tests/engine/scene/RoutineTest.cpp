@@ -1,6 +1,7 @@
 // RoutineTest.cpp: timed routines: first stage in the starting call, waits, order, and death with the owner.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/engine/scene/RecorderComponent.hpp"
 
