@@ -1,1 +1,8 @@
-// GameComponents.cpp: registers the game's component classes with the engine (filled as pieces arrive).
+// GameComponents.cpp: the game's components by the names scene files use (filled as the pieces arrive).
+#include "Scripts/GameComponents.hpp"
+
+namespace sixrealms {
+
+void registerGameComponents() {}
+
+}  // namespace sixrealms

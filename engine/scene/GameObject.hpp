@@ -34,7 +34,8 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Active in the scene: this object and all its ancestors are active, and it is not waiting to be destroyed.
+    bool activeInHierarchy() const { return activeInHierarchy_ && !destroyRequested_; }
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -135,7 +136,7 @@ std::vector<T*> GameObject::getComponents() const {
 
 template <class T>
 void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
         if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) {
             out.push_back(typed);
@@ -164,7 +165,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
 
 template <class Visit>
 void GameObject::forEachInHierarchy(Visit&& visit, bool includeInactive) {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !activeInHierarchy()) return;
     visit(*this);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->forEachInHierarchy(visit, includeInactive);
 }

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Physics2D;
+class PreferenceStore;
 class PointerRouter;
 class PrefabAsset;
 class World;
@@ -84,6 +85,11 @@ public:
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
 
+    // --- services ------------------------------------------------------------------------------------------
+    /// The stored preferences of this run, or nullptr when the run keeps none.
+    PreferenceStore* preferences() const { return preferences_.get(); }
+    void setPreferences(std::shared_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
+
     // --- scenes -------------------------------------------------------------------------------------------
     void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
     SceneSource* sceneSource() const { return sceneSource_.get(); }
@@ -146,6 +152,7 @@ private:
     std::deque<PointerEvent> pendingPointerEvents_;
     std::optional<std::string> pendingSceneLoad_;
     std::shared_ptr<SceneSource> sceneSource_;
+    std::shared_ptr<PreferenceStore> preferences_;
     std::string activeSceneName_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;

@@ -102,9 +102,10 @@ TEST_F(TriggerNoticeTest, DestructionGivesTheOtherSideAnExitWhileTheObjectReadsI
 
 TEST_F(TriggerNoticeTest, ScaleZeroShrinksTheColliderToNothing) {
     GameObject& hero = tile("Hero", {0, 0}, false, true);
-    tile("Jumper", {0, 0}, true, false);
+    tile("Jumper", {0, 0}, true, false, 7);
     physicsStep();
     notices();
+    ASSERT_TRUE(world.physics().rayCast({-3.5f, 0.5f}, Vector2::right(), 10.0f, 1u));
     hero.setLocalScale({0.0f, 0.0f, 1.0f});
     physicsStep();
     EXPECT_EQ(notices(), (Journal{"Hero exit Jumper", "Jumper exit Hero"}));

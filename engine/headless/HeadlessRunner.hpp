@@ -1,0 +1,43 @@
+// HeadlessRunner.hpp: the command line of the game and the run without a window.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;                          // empty: the first scene of the build list
+    std::optional<std::filesystem::path> input;
+    double seconds = 5.0;
+    std::optional<std::string> dump;            // a file path, or "-" for standard output
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path assets;
+    std::optional<std::pair<int, int>> screen;
+    bool help = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& arguments,
+                                                            std::filesystem::path defaultAssets);
+std::string usage();
+
+/// Exit statuses of the game.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitBadInput = 2;
+
+/// Loads the scene, plays the input script for the given game time at 30 frames per second on a simulated clock,
+/// then writes the dump. Returns the exit status; messages go to `err`, the dump to `out` when asked for "-".
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace engine
