@@ -55,7 +55,7 @@ void buildLevel(engine::World& world) {
             GameObject& wall = world.createObject("Wall", &items);
             wall.setPosition(Vector2{static_cast<float>(x), static_cast<float>(y)});
             wall.setLayer(6);
-            wall.addComponent<engine::BoxCollider>().offset = {0.5f, 0.5f};
+            wall.addComponent<engine::BoxCollider>().setOffset({0.5f, 0.5f});
             ++placed;
         }
     }
@@ -63,15 +63,15 @@ void buildLevel(engine::World& world) {
         GameObject& wall = world.createObject("Wall", &items);
         wall.setPosition(Vector2{static_cast<float>(random() % columns), static_cast<float>(1 + random() % (rows - 2))});
         wall.setLayer(6);
-        wall.addComponent<engine::BoxCollider>().offset = {0.5f, 0.5f};
+        wall.addComponent<engine::BoxCollider>().setOffset({0.5f, 0.5f});
         ++placed;
     }
     for (int i = 0; i < movers; ++i) {
         GameObject& piece = world.createObject("Enemy");
         piece.setPosition(Vector2{static_cast<float>(1 + i % (columns - 2)), static_cast<float>(1 + i % (rows - 2))});
         engine::BoxCollider& c = piece.addComponent<engine::BoxCollider>();
-        c.offset = {0.5f, 0.5f};
-        c.isTrigger = true;
+        c.setOffset({0.5f, 0.5f});
+        c.setTrigger(true);
         piece.addComponent<engine::Body>();
         piece.addComponent<Walker>().speed = 1.0f + static_cast<float>(i % 5) * 0.25f;
     }
@@ -87,5 +87,26 @@ void BM_FrameOfABusyLevel(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameOfABusyLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One forward probe of the hero through the scene layer (sync check included), in the same level.
+// Target: under 1 microsecond.
+void BM_RayCastInALevel(benchmark::State& state) {
+    engine::World world;
+    buildLevel(world);
+    world.frame(1.0f / 30.0f);
+    const Vector2 directions[] = {Vector2::up(), Vector2::down(), Vector2::left(), Vector2::right()};
+    int i = 0;
+    for (auto _ : state) {
+        const Vector2 origin{static_cast<float>(1 + (i * 7) % (columns - 2)) + 0.5f,
+                             static_cast<float>(1 + (i * 3) % (rows - 2)) + 0.5f};
+        benchmark::DoNotOptimize(world.physics().rayCast(origin, directions[i % 4], 52.0f, wallMask));
+        ++i;
+    }
+}
+BENCHMARK(BM_RayCastInALevel)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -12,37 +12,45 @@ namespace engine {
 /// collider therefore sits at offset (0.5, 0.5) with size (1, 1). Scale 0 shrinks it to nothing.
 class BoxCollider : public Component {
 public:
-    Vector2 size{1.0f, 1.0f};
-    Vector2 offset{0.0f, 0.0f};
-    bool isTrigger = false;
-
     static void describe(Fields<BoxCollider>& f) {
-        f("size", &BoxCollider::size)("offset", &BoxCollider::offset)("isTrigger", &BoxCollider::isTrigger);
+        f("size", &BoxCollider::size_)("offset", &BoxCollider::offset_)("isTrigger", &BoxCollider::isTrigger_);
     }
+
+    Vector2 size() const { return size_; }
+    void setSize(Vector2 size);
+    Vector2 offset() const { return offset_; }
+    void setOffset(Vector2 offset);
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
 
     /// The box in world units, as the physics sees it after its next update.
     Aabb worldBox() const;
     /// True when the collider takes part in physics right now.
     bool participates() const;
+    void placementChangedFromBody();
 
 private:
     friend class Physics2D;
 
     void attachedToObject() override;
     void detachingFromObject() override;
+    void placementChanged() override;
+    void markDirty();
 
+    Vector2 size_{1.0f, 1.0f};
+    Vector2 offset_{0.0f, 0.0f};
+    bool isTrigger_ = false;
     ProxyId proxy_ = 0;
-    // What the proxy was last built from, to skip colliders that did not change.
-    std::uint64_t syncedStamp_ = 0;
-    std::uint64_t syncedStructure_ = 0;
-    Vector2 syncedSize_;
-    Vector2 syncedOffset_;
-    bool syncedTrigger_ = false;
-    bool syncedEnabled_ = false;
+    bool dirty_ = false;  // waiting in the physics' list of colliders to bring up to date
 };
 
 /// Marks an object as a moving body: trigger notices need a body on at least one side. The colliders of the
 /// object and of its children belong to the nearest body up the hierarchy.
-class Body : public Component {};
+class Body : public Component {
+private:
+    void attachedToObject() override;
+    void detachingFromObject() override;
+    void placementChanged() override;
+};
 
 }  // namespace engine

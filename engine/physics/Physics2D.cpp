@@ -26,11 +26,19 @@ void Physics2D::add(BoxCollider& collider) {
     desc.enabled = false;
     desc.user = collider.handle().packed();
     collider.proxy_ = physicsWorld_.create(desc);
-    collider.syncedStamp_ = 0;
+    markDirty(collider);
+}
+
+void Physics2D::markDirty(BoxCollider& collider) {
+    if (collider.dirty_) return;
+    collider.dirty_ = true;
+    dirty_.push_back(&collider);
 }
 
 void Physics2D::remove(BoxCollider& collider) {
     std::erase(colliders_, &collider);
+    if (collider.dirty_) std::erase(dirty_, &collider);
+    collider.dirty_ = false;
     if (collider.proxy_ == 0) return;
     const ProxyId proxy = std::exchange(collider.proxy_, 0);
     const std::vector<TriggerPair> touching = physicsWorld_.destroy(proxy);
@@ -48,59 +56,40 @@ BoxCollider* Physics2D::colliderOf(ProxyId proxy) const {
 
 void Physics2D::syncCollider(BoxCollider& c) {
     const GameObject& object = c.gameObject();
-    const bool enabled = c.participates();
-    if (c.syncedStamp_ == object.transformStamp() && c.syncedStructure_ == world_.structureVersion() &&
-        c.syncedSize_ == c.size && c.syncedOffset_ == c.offset && c.syncedTrigger_ == c.isTrigger &&
-        c.syncedEnabled_ == enabled) {
-        return;
-    }
     ProxyDesc desc;
     desc.box = c.worldBox();
     desc.layer = object.layer();
-    desc.trigger = c.isTrigger;
+    desc.trigger = c.isTrigger_;
     desc.body = bodyIdOf(object);
-    desc.enabled = enabled;
+    desc.enabled = c.participates();
     desc.user = c.handle().packed();
     physicsWorld_.update(c.proxy_, desc);
-    c.syncedStamp_ = object.transformStamp();
-    c.syncedStructure_ = world_.structureVersion();
-    c.syncedSize_ = c.size;
-    c.syncedOffset_ = c.offset;
-    c.syncedTrigger_ = c.isTrigger;
-    c.syncedEnabled_ = enabled;
 }
 
 void Physics2D::sync() {
-    for (BoxCollider* c : colliders_) {
+    // Staged objects (a scene still being built) are not in the scene yet: they stay out until it is committed.
+    std::vector<BoxCollider*> pending;
+    pending.swap(dirty_);
+    for (BoxCollider* c : pending) {
+        c->dirty_ = false;
         if (c->proxy_ != 0) syncCollider(*c);
     }
-    syncedTransformVersion_ = world_.transformVersion();
-    syncedStructureVersion_ = world_.structureVersion();
-}
-
-void Physics2D::syncIfNeeded() {
-    // Moves, activity and enabling are noticed at once; a collider's own fields changed by hand are picked up by
-    // the full check of the next physics step.
-    if (syncedTransformVersion_ == world_.transformVersion() && syncedStructureVersion_ == world_.structureVersion()) {
-        return;
-    }
-    sync();
 }
 
 RaycastHit2D Physics2D::rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask) {
-    syncIfNeeded();
+    sync();
     const RayHit hit = physicsWorld_.rayCast(origin, direction, length, layerMask);
     if (!hit) return {};
     return {colliderOf(hit.proxy), hit.distance, hit.body};
 }
 
 BoxCollider* Physics2D::overlapCircle(Vector2 centre, float radius, std::uint32_t layerMask) {
-    syncIfNeeded();
+    sync();
     return colliderOf(physicsWorld_.overlapCircle(centre, radius, layerMask));
 }
 
 std::vector<BoxCollider*> Physics2D::overlapCircleAll(Vector2 centre, float radius, std::uint32_t layerMask) {
-    syncIfNeeded();
+    sync();
     std::vector<BoxCollider*> out;
     for (ProxyId id : physicsWorld_.overlapCircleAll(centre, radius, layerMask)) {
         if (BoxCollider* c = colliderOf(id)) out.push_back(c);
@@ -109,7 +98,7 @@ std::vector<BoxCollider*> Physics2D::overlapCircleAll(Vector2 centre, float radi
 }
 
 std::vector<BoxCollider*> Physics2D::collidersAtPoint(Vector2 point) {
-    syncIfNeeded();
+    sync();
     std::vector<BoxCollider*> out;
     for (BoxCollider* c : colliders_) {
         if (!c->participates()) continue;

@@ -37,7 +37,7 @@ public:
 
     /// The physics update of a fixed step: brings boxes up to date and delivers trigger exits, then enters.
     void step();
-    /// Brings every proxy up to date with its collider (done before each query when something moved).
+    /// Brings the proxies of changed colliders up to date (done before each query and each physics update).
     void sync();
 
     PhysicsWorld& world() { return physicsWorld_; }
@@ -46,19 +46,18 @@ public:
     // Called by colliders.
     void add(BoxCollider& collider);
     void remove(BoxCollider& collider);
+    void markDirty(BoxCollider& collider);
 
 private:
     void syncCollider(BoxCollider& collider);
     void deliver(const std::vector<TriggerPair>& pairs, bool enter);
     void deliverTo(BoxCollider& receiver, BoxCollider& other, bool enter);
     BoxCollider* colliderOf(ProxyId proxy) const;
-    void syncIfNeeded();
 
     World& world_;
     PhysicsWorld physicsWorld_;
     std::vector<BoxCollider*> colliders_;
-    std::uint64_t syncedTransformVersion_ = 0;
-    std::uint64_t syncedStructureVersion_ = 0;
+    std::vector<BoxCollider*> dirty_;  // colliders whose proxy is out of date
 };
 
 }  // namespace engine

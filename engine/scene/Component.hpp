@@ -48,8 +48,8 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    virtual void fixedUpdate() { wantsFixedUpdate_ = false; }
+    virtual void update() { wantsUpdate_ = false; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -67,6 +67,8 @@ protected:
     /// Engine services (colliders, pointer areas) hook in here; game components leave these alone.
     virtual void attachedToObject() {}
     virtual void detachingFromObject() {}
+    /// The object moved, rescaled, changed layer, parent or activity, or this component was enabled or disabled.
+    virtual void placementChanged() {}
 
 private:
     friend class GameObject;
@@ -78,6 +80,9 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool enableNotified_ = false;  // onEnable has run and onDisable has not
+    // Cleared the first time the base handler runs: the world then stops calling a handler nobody wrote.
+    bool wantsFixedUpdate_ = true;
+    bool wantsUpdate_ = true;
 };
 
 }  // namespace engine

@@ -39,14 +39,22 @@ void GameObject::refreshActiveInHierarchy() {
     const bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     ++transformStamp_;
-    if (changed) world_->onActivityChanged(*this, now);
+    if (changed) {
+        notifyPlacementChanged();
+        world_->onActivityChanged(*this, now);
+    }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
 }
 
 void GameObject::markTransformChanged() {
     ++transformStamp_;
     world_->noteTransformChanged();
+    notifyPlacementChanged();
     for (GameObject* child : children_) child->markTransformChanged();
+}
+
+void GameObject::notifyPlacementChanged() {
+    for (const auto& c : components_) c->placementChanged();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {

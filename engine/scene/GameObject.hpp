@@ -97,6 +97,7 @@ private:
 
     void refreshActiveInHierarchy();
     void markTransformChanged();
+    void notifyPlacementChanged();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

@@ -65,6 +65,7 @@ void World::destroy(GameObject& object) {
     object.forEachInHierarchy([this](GameObject& o) {
         o.destroyRequested_ = true;
         ++o.transformStamp_;
+        o.notifyPlacementChanged();
         for (const auto& c : o.components_) routines_.stopAllOwnedBy(c->handle());
     });
     noteTransformChanged();
@@ -74,6 +75,7 @@ void World::destroy(GameObject& object) {
 void World::destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
+    component.placementChanged();
     routines_.stopAllOwnedBy(component.handle());
     noteStructureChanged();
     pendingComponentDestruction_.emplace_back(component);
@@ -216,6 +218,7 @@ void World::onActivityChanged(GameObject& object, bool nowActive) {
 
 void World::onComponentEnabledChanged(Component& component) {
     noteTransformChanged();
+    component.placementChanged();
     if (!component.awoken_ || !component.gameObject().activeInHierarchy_) return;
     if (component.enabled_ && !component.enableNotified_) {
         component.enableNotified_ = true;
@@ -312,9 +315,12 @@ const std::vector<Component*>& World::handlerOrder() {
 void World::fixedStep() {
     clock_.setInFixedStep(true);
     runPendingStarts();
-    const std::vector<Component*> order = handlerOrder();
-    for (Component* c : order) {
-        if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    // The list is rebuilt only here; components made meanwhile wait for the next pass, and none is freed
+    // before the end of the frame, so walking it by index is safe.
+    const std::vector<Component*>& order = handlerOrder();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        Component* c = order[i];
+        if (c->wantsFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
     }
     physics_->step();
     clock_.setInFixedStep(false);
@@ -330,9 +336,10 @@ void World::dispatchPointerEvents() {
 
 void World::updatePass() {
     runPendingStarts();
-    const std::vector<Component*> order = handlerOrder();
-    for (Component* c : order) {
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
+    const std::vector<Component*>& order = handlerOrder();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        Component* c = order[i];
+        if (c->wantsUpdate_ && c->started_ && c->isActiveAndEnabled()) c->update();
     }
 }
 

@@ -29,8 +29,8 @@ struct TriggerNoticeTest : ::testing::Test {
         o.setPosition(at);
         o.setLayer(layer);
         BoxCollider& c = o.addComponent<BoxCollider>();
-        c.offset = {0.5f, 0.5f};
-        c.isTrigger = trigger;
+        c.setOffset({0.5f, 0.5f});
+        c.setTrigger(trigger);
         if (body) o.addComponent<engine::Body>();
         Recorder& r = o.addComponent<Recorder>();
         r.journal = &journal;
@@ -117,7 +117,7 @@ TEST_F(TriggerNoticeTest, ChildCollidersBelongToTheBodyAbove) {
     hero.addComponent<engine::Body>();
     GameObject& feet = world.createObject("Feet", &hero);
     BoxCollider& c = feet.addComponent<BoxCollider>();
-    c.offset = {0.5f, 0.5f};
+    c.setOffset({0.5f, 0.5f});
     Recorder& r = feet.addComponent<Recorder>();
     r.journal = &journal;
     Recorder& onHero = hero.addComponent<Recorder>();
@@ -144,7 +144,7 @@ TEST_F(ProbeTest, ForwardProbeCountsFreeTilesWithTiesToEven) {
         GameObject& wall = fresh.createObject("Wall");
         wall.setPosition(Vector2{c.wallX, 0.0f});
         wall.setLayer(wallLayer);
-        wall.addComponent<BoxCollider>().offset = {0.5f, 0.5f};
+        wall.addComponent<BoxCollider>().setOffset({0.5f, 0.5f});
         const engine::RaycastHit2D hit = fresh.physics().rayCast({0.5f, 0.5f}, Vector2::right(), 52.0f, wallMask);
         ASSERT_TRUE(hit) << c.wallX;
         EXPECT_EQ(hit.distance, c.distance) << c.wallX;

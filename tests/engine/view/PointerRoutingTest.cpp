@@ -54,7 +54,7 @@ struct PointerRoutingTest : ::testing::Test {
     GameObject& piece(const std::string& name, Vector2 at) {
         GameObject& o = world.createObject(name);
         o.setPosition(at);
-        o.addComponent<engine::BoxCollider>().offset = {0.5f, 0.5f};
+        o.addComponent<engine::BoxCollider>().setOffset({0.5f, 0.5f});
         o.addComponent<Listener>().heard = &heard;
         return o;
     }
