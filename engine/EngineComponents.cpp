@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/view/Camera.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 #include "engine/view/UIElement.hpp"
 
 namespace engine {
@@ -14,6 +15,7 @@ void registerEngineComponents() {
     registry.add<Body>("Body");
     registry.add<Camera>("Camera");
     registry.add<UIElement>("UIElement");
+    registry.add<SpriteRenderer>("SpriteRenderer");
 }
 
 }  // namespace engine

@@ -124,3 +124,26 @@ TEST_F(PointerRoutingTest, ForwardingHandsAnEventToAnotherObjectsHandlers) {
 
 }  // namespace
 }  // namespace enginetest
+
+#include "engine/view/SpriteRenderer.hpp"
+
+namespace enginetest {
+namespace {
+
+TEST(SpriteRendererTest, ScaleZeroInactivityOrNoSpriteHidesIt) {
+    engine::World world;
+    engine::GameObject& parent = world.createObject("Platform");
+    engine::GameObject& o = world.createObject("Hero", &parent);
+    engine::SpriteRenderer& sprite = o.addComponent<engine::SpriteRenderer>();
+    EXPECT_FALSE(sprite.visible());
+    sprite.sprite = "forest_player_0";
+    EXPECT_TRUE(sprite.visible());
+    parent.setLocalScale({1.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(sprite.visible());
+    parent.setLocalScale({1.0f, 1.0f, 1.0f});
+    parent.setActive(false);
+    EXPECT_FALSE(sprite.visible());
+}
+
+}  // namespace
+}  // namespace enginetest

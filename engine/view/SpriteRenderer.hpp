@@ -1,0 +1,38 @@
+// SpriteRenderer.hpp: draws one sprite of the catalogue at its object's place.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Registry.hpp"
+
+namespace engine {
+
+/// The sprite's lower-left corner sits on the object's position and it covers `size` world units, scaled by the
+/// object's world scale; `flipX` mirrors it (a piece facing left). Higher `sortingOrder` draws on top.
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;
+    bool flipX = false;
+    Vector2 size{1.0f, 1.0f};
+    /// Red, green, blue in x, y, z of the first three; alpha is `alpha`.
+    Vector3 color{1.0f, 1.0f, 1.0f};
+    float alpha = 1.0f;
+    int sortingOrder = 0;
+
+    static void describe(Fields<SpriteRenderer>& f) {
+        f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("size", &SpriteRenderer::size)(
+            "color", &SpriteRenderer::color)("alpha", &SpriteRenderer::alpha)("sortingOrder",
+                                                                                &SpriteRenderer::sortingOrder);
+    }
+
+    /// Drawn this frame: enabled on an active object, with a sprite, not fully transparent, and not scaled to 0.
+    bool visible() const {
+        if (!isActiveAndEnabled() || sprite.empty() || alpha <= 0.0f) return false;
+        const Vector3 scale = gameObject().lossyScale();
+        return scale.x != 0.0f && scale.y != 0.0f;
+    }
+};
+
+}  // namespace engine
