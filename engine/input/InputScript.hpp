@@ -1,0 +1,59 @@
+// InputScript.hpp: the text scripts of timed pointer events that drive headless runs and hold recordings.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/input/PointerEvent.hpp"
+
+namespace engine {
+
+struct TimedPointerEvent {
+    double time = 0.0;  ///< Seconds of game time since the scene started.
+    PointerEvent event;
+
+    bool operator==(const TimedPointerEvent&) const = default;
+};
+
+struct InputScript {
+    std::optional<std::pair<int, int>> screen;  ///< Width and height in pixels, when the script fixes them.
+    std::vector<TimedPointerEvent> events;      ///< In non-decreasing time order.
+
+    bool operator==(const InputScript&) const = default;
+};
+
+struct InputScriptError {
+    std::string message;  ///< "file:line: what", ready to show the player or the shell.
+};
+
+/// Reads a script; `fileName` only labels the error messages.
+std::variant<InputScript, InputScriptError> parseInputScript(std::string_view text, std::string_view fileName);
+
+/// Reads a script from disk; a missing or unreadable file is an error naming it.
+std::variant<InputScript, InputScriptError> loadInputScript(const std::filesystem::path& file);
+
+/// The canonical text of a script: parsing it gives back exactly the same script, bit for bit.
+/// The script must hold values the parser accepts (finite, ordered times; pointer ids in range), as recordings do.
+std::string writeInputScript(const InputScript& script);
+
+/// Plays a script against a clock, handing each event out once when its time has come.
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(InputScript script);
+
+    /// The events due at or before `time` that were not returned yet, in script order.
+    std::vector<PointerEvent> due(double time);
+    bool finished() const;
+
+private:
+    InputScript script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine
