@@ -400,15 +400,4 @@ std::string writeInputScript(const InputScript& script) {
     return out;
 }
 
-InputScriptPlayer::InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
-
-std::vector<PointerEvent> InputScriptPlayer::due(double time) {
-    std::vector<PointerEvent> ready;
-    const std::vector<TimedPointerEvent>& events = script_.events;
-    while (next_ < events.size() && events[next_].time <= time) ready.push_back(events[next_++].event);
-    return ready;
-}
-
-bool InputScriptPlayer::finished() const { return next_ >= script_.events.size(); }
-
 }  // namespace engine

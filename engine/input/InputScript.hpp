@@ -42,18 +42,4 @@ std::variant<InputScript, InputScriptError> loadInputScript(const std::filesyste
 /// The script must hold values the parser accepts (finite, ordered times; pointer ids in range), as recordings do.
 std::string writeInputScript(const InputScript& script);
 
-/// Plays a script against a clock, handing each event out once when its time has come.
-class InputScriptPlayer {
-public:
-    explicit InputScriptPlayer(InputScript script);
-
-    /// The events due at or before `time` that were not returned yet, in script order.
-    std::vector<PointerEvent> due(double time);
-    bool finished() const;
-
-private:
-    InputScript script_;
-    std::size_t next_ = 0;
-};
-
 }  // namespace engine

@@ -1,5 +1,5 @@
 // InputScriptPlayerTest.cpp: the player hands each scripted event to the game once, in order, on the frame it is due.
-#include "engine/input/InputScript.hpp"
+#include "engine/input/InputScriptPlayer.hpp"
 
 #include <gtest/gtest.h>
 
