@@ -1,0 +1,151 @@
+// HeadlessRunTest.cpp: the headless runner end to end: repeatable dumps, input scripts and its exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/EngineComponents.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/headless/HeadlessRunner.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/scene/World.hpp"
+#include "engine/view/PointerEventData.hpp"
+
+namespace enginetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Follows the pointer while it is down, one tile per frame at most, so the dump shows what the script did.
+class PointerFollower : public engine::Component {
+public:
+    int presses = 0;
+    engine::Vector2 target;
+    static void describe(engine::Fields<PointerFollower>& f) {
+        f("presses", &PointerFollower::presses)("target", &PointerFollower::target);
+    }
+    void onPointerDown(const engine::PointerEventData& e) override {
+        ++presses;
+        target = e.position;
+    }
+    void onPointerMove(const engine::PointerEventData& e) override { target = e.position; }
+    void update() override {
+        engine::Vector3 p = gameObject().position();
+        p.x += (target.x / 100.0f - p.x) * 0.25f;
+        gameObject().setPosition(p);
+    }
+};
+
+struct HeadlessRunTest : ::testing::Test {
+    fs::path folder;
+    fs::path assets;
+
+    HeadlessRunTest() {
+        engine::registerEngineComponents();
+        engine::Registry::global().add<PointerFollower>("PointerFollower");
+        folder = fs::temp_directory_path() /
+                 ("sixrealms-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        assets = folder / "assets";
+        fs::create_directories(assets / "scenes");
+        fs::create_directories(assets / "prefabs");
+        write("build-list.json", R"({"scenes": ["scenes/Board.json", "scenes/Broken.json"]})");
+        write("prefabs/Wall.json", R"({"name": "Wall", "layer": 6,
+            "components": {"BoxCollider": {"offset": [0.5, 0.5]}}})");
+        write("scenes/Board.json", R"({
+            "scene": "Board",
+            "objects": [
+              {"name": "Pad", "components": {"UIElement": {}, "PointerFollower": {}}}
+            ],
+            "map": {"origin": [0, 1], "rows": ["##", "#."], "legend": {"#": "prefabs/Wall.json", ".": null}}
+        })");
+        write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "X", "components": {"Nope": {}}}]})");
+        write("swipe.txt", "screen 1000 500\n0.1 down 100 100\n0.2 move 400 100\n0.5 up 400 100\n");
+    }
+    ~HeadlessRunTest() override { fs::remove_all(folder); }
+
+    void write(const std::string& path, const std::string& text) {
+        std::ofstream(assets / path) << text;
+    }
+
+    struct Run {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    Run run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--headless", "--data-dir", (folder / "data").string()});
+        auto parsed = engine::parseCommandLine(arguments, assets);
+        if (auto* error = std::get_if<engine::CommandLineError>(&parsed)) return {engine::exitBadInput, "", error->message};
+        std::ostringstream out;
+        std::ostringstream err;
+        engine::LogCapture quiet;
+        const int status = engine::runHeadless(std::get<engine::RunOptions>(parsed), out, err);
+        return {status, out.str(), err.str()};
+    }
+};
+
+TEST_F(HeadlessRunTest, TwoRunsOfTheSameSceneAndInputGiveByteIdenticalDumps) {
+    const auto arguments = std::vector<std::string>{"--scene", "Board", "--input", (assets / "swipe.txt").string(),
+                                                    "--seconds", "1", "--dump", "-"};
+    const Run first = run(arguments);
+    const Run second = run(arguments);
+    ASSERT_EQ(first.status, engine::exitSuccess) << first.err;
+    EXPECT_EQ(first.out, second.out);
+
+    const auto dump = nlohmann::json::parse(first.out);
+    EXPECT_EQ(dump["scene"], "Board");
+    EXPECT_EQ(dump["frames"], 30);
+    auto objectAt = [&](const std::string& path) {
+        for (const auto& o : dump["objects"]) {
+            if (o["path"] == path) return o;
+        }
+        ADD_FAILURE() << "no " << path << " in the dump";
+        return nlohmann::json::object();
+    };
+    const auto pad = objectAt("Pad");
+    ASSERT_EQ(pad["components"].size(), 2u);
+    EXPECT_EQ(pad["components"][1]["type"], "PointerFollower");
+    EXPECT_EQ(pad["components"][1]["fields"]["presses"], 1);
+    EXPECT_EQ(pad["components"][1]["fields"]["target"], nlohmann::json::parse("[400.0, 100.0]"));
+    EXPECT_EQ(objectAt("Items/Wall")["position"], nlohmann::json::parse("[0.0, 1.0, 0.0]"));
+}
+
+TEST_F(HeadlessRunTest, TheDumpGoesToAFileAndTheFirstBuildSceneIsTheDefault) {
+    const fs::path dumpFile = folder / "dump.json";
+    const Run r = run({"--seconds", "0", "--dump", dumpFile.string()});
+    ASSERT_EQ(r.status, engine::exitSuccess) << r.err;
+    std::ifstream in(dumpFile);
+    const auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["scene"], "Board");
+    EXPECT_EQ(dump["frames"], 0);
+}
+
+TEST_F(HeadlessRunTest, BadInputEndsWithStatusTwoAndAMessageNamingThePlace) {
+    write("bad.txt", "0.1 down 1 1\n0.2 jump 1 1\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"--scene", "Board", "--input", (assets / "bad.txt").string()}, "bad.txt:2:"},
+        {{"--scene", "Board", "--input", (assets / "missing.txt").string()}, "missing.txt"},
+        {{"--scene", "Broken"}, "scenes/Broken.json"},
+        {{"--scene", "NoSuchScene"}, "NoSuchScene"},
+        {{"--seconds", "soon"}, "--seconds"},
+        {{"--screen", "wide"}, "--screen"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--scene"}, "--scene needs a value"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run(c.arguments);
+        EXPECT_EQ(r.status, engine::exitBadInput) << c.arguments.front();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace enginetest
