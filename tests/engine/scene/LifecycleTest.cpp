@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/Event.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/engine/scene/RecorderComponent.hpp"
@@ -136,6 +137,42 @@ TEST_F(LifecycleTest, ALoadDestroysTheOldSceneButKeepsSurvivorsWithTheirState) {
     EXPECT_EQ(world.findByName("B"), nullptr);
     EXPECT_NE(world.findByName("C"), nullptr);
     EXPECT_LT(indexOf(journal, "A destroy"), indexOf(journal, "C awake"));
+}
+
+class Ticker : public engine::Component {
+public:
+    int ticks = 0;
+    int heard = 0;
+    engine::Routine tick() {
+        for (;;) {
+            ++ticks;
+            co_await engine::nextFrame();
+        }
+    }
+    void hear() { ++heard; }
+};
+
+TEST_F(LifecycleTest, AKeptObjectKeepsItsRoutinesAndSubscriptionsAcrossALoad) {
+    addThreeLevelScene("First");
+    source->add("Second", [](World& w, std::string&) {
+        w.createObject("C");
+        return true;
+    });
+    ASSERT_TRUE(world.loadSceneNow("First"));
+    GameObject& manager = world.createObject("MusicPlayer");
+    Ticker& ticker = manager.addComponent<Ticker>();
+    world.keepAcrossSceneLoads(manager);
+    engine::Event<> levelStarted;
+    levelStarted.subscribe(&ticker, &Ticker::hear);
+    ticker.startRoutine(ticker.tick());
+    world.requestSceneLoad("Second");
+    world.frame(1.0f / 30.0f);
+    ASSERT_EQ(world.activeSceneName(), "Second");
+    const int before = ticker.ticks;
+    world.frame(1.0f / 30.0f);
+    EXPECT_EQ(ticker.ticks, before + 1);
+    levelStarted.raise();
+    EXPECT_EQ(ticker.heard, 1);
 }
 
 TEST_F(LifecycleTest, OnlyRootObjectsCanBeKeptAcrossLoads) {
