@@ -1,8 +1,12 @@
-// GameComponents.cpp: the game's components by the names scene files use (filled as the pieces arrive).
+// GameComponents.cpp: the game's components by the names scene files use.
 #include "Scripts/GameComponents.hpp"
 
 namespace sixrealms {
 
-void registerGameComponents() {}
+void registerGameComponents() {
+    registerMovementComponents();
+    registerPlayerComponents();
+    registerCatalogueComponents();
+}
 
 }  // namespace sixrealms

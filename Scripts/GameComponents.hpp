@@ -6,4 +6,9 @@ namespace sixrealms {
 /// Safe to call more than once.
 void registerGameComponents();
 
+// One per subsystem, each beside the pieces it registers.
+void registerMovementComponents();   // Scripts/Extensions
+void registerPlayerComponents();     // Scripts/Player
+void registerCatalogueComponents();  // Scripts/Scenes: catalogue and camera
+
 }  // namespace sixrealms
