@@ -3,6 +3,7 @@
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/view/Animator.hpp"
 #include "engine/view/Camera.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 #include "engine/view/UIElement.hpp"
@@ -16,6 +17,7 @@ void registerEngineComponents() {
     registry.add<Camera>("Camera");
     registry.add<UIElement>("UIElement");
     registry.add<SpriteRenderer>("SpriteRenderer");
+    registry.add<Animator>("Animator");
 }
 
 }  // namespace engine
