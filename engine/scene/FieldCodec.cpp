@@ -11,16 +11,6 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> readNumber(const Json& v, float& out) {
-    if (!v.is_number()) return "expected a number, got " + describeJsonType(v);
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return "number out of range";
-    }
-    out = static_cast<float>(d);
-    return std::nullopt;
-}
-
 std::optional<std::string> readComponents(const Json& v, float* out, std::size_t minimum,
                                           std::size_t maximum) {
     if (v.is_array()) {
@@ -29,7 +19,7 @@ std::optional<std::string> readComponents(const Json& v, float* out, std::size_t
                    " numbers, got " + std::to_string(v.size());
         }
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (auto error = readNumber(v[i], out[i])) return "[" + std::to_string(i) + "]: " + *error;
+            if (auto error = readFloat(v[i], out[i])) return "[" + std::to_string(i) + "]: " + *error;
         }
         return std::nullopt;
     }
@@ -46,7 +36,7 @@ std::optional<std::string> readComponents(const Json& v, float* out, std::size_t
                 if (i < minimum) return std::string("missing coordinate \"") + names[i] + "\"";
                 continue;
             }
-            if (auto error = readNumber(*it, out[i])) return std::string(names[i]) + ": " + *error;
+            if (auto error = readFloat(*it, out[i])) return std::string(names[i]) + ": " + *error;
         }
         return std::nullopt;
     }
@@ -54,6 +44,16 @@ std::optional<std::string> readComponents(const Json& v, float* out, std::size_t
 }
 
 }  // namespace
+
+std::optional<std::string> readFloat(const Json& v, float& out) {
+    if (!v.is_number()) return "expected a number, got " + describeJsonType(v);
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return "number out of range";
+    }
+    out = static_cast<float>(d);
+    return std::nullopt;
+}
 
 std::string describeJsonType(const Json& value) {
     switch (value.type()) {

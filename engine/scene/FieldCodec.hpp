@@ -42,6 +42,8 @@ public:
 std::string referencePath(const GameObject* object);
 GameObject* objectOf(Component* component);
 std::string describeJsonType(const Json& value);
+/// Reads a finite number that fits a float; says what is wrong otherwise.
+std::optional<std::string> readFloat(const Json& value, float& out);
 /// The registered name of a component class, for messages.
 std::string componentTypeLabel(std::type_index type);
 /// The double nearest the float's shortest decimal form, so that 0.1f is written as 0.1 and reads back exactly.
@@ -84,15 +86,7 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
-    static std::optional<std::string> read(const Json& v, float& out, LoadContext&) {
-        if (!v.is_number()) return "expected a number, got " + describeJsonType(v);
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-            return "number out of range";
-        }
-        out = static_cast<float>(d);
-        return std::nullopt;
-    }
+    static std::optional<std::string> read(const Json& v, float& out, LoadContext&) { return readFloat(v, out); }
     static Json write(float v) { return floatForJson(v); }
 };
 

@@ -89,17 +89,21 @@ void World::keepAcrossSceneLoads(GameObject& object) {
     object.survivesSceneLoad_ = true;
 }
 
-GameObject* World::findWithTag(std::string_view tag) const {
+GameObject* World::findFirst(const std::function<bool(const GameObject&)>& wanted) const {
     for (GameObject* root : roots_) {
         GameObject* found = nullptr;
         root->forEachInHierarchy(
             [&](GameObject& o) {
-                if (!found && o.tag_ == tag && !o.destroyRequested_) found = &o;
+                if (!found && wanted(o)) found = &o;
             },
             false);
         if (found) return found;
     }
     return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    return findFirst([tag](const GameObject& o) { return o.tag() == tag; });
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
@@ -107,7 +111,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     for (GameObject* root : roots_) {
         root->forEachInHierarchy(
             [&](GameObject& o) {
-                if (o.tag_ == tag && !o.destroyRequested_) out.push_back(&o);
+                if (o.tag_ == tag) out.push_back(&o);
             },
             false);
     }
@@ -115,16 +119,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 GameObject* World::findByName(std::string_view name) const {
-    for (GameObject* root : roots_) {
-        GameObject* found = nullptr;
-        root->forEachInHierarchy(
-            [&](GameObject& o) {
-                if (!found && o.name_ == name && !o.destroyRequested_) found = &o;
-            },
-            false);
-        if (found) return found;
-    }
-    return nullptr;
+    return findFirst([name](const GameObject& o) { return o.name() == name; });
 }
 
 GameObject* World::instantiate(const PrefabAsset& prefab, Vector3 position, GameObject* parent) {

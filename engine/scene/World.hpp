@@ -59,6 +59,8 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* findByName(std::string_view name) const;
+    /// The first active object, in hierarchy order, that the predicate accepts.
+    GameObject* findFirst(const std::function<bool(const GameObject&)>& wanted) const;
     /// Every component of type T on active objects, in hierarchy order.
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const;
