@@ -1,0 +1,51 @@
+// AssetFiles.hpp: read-only access to the game's asset files, from the assets folder or from text supplied in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Asset paths are relative to the assets root and '/'-separated ("prefabs/Wall.json"). A path read from a file
+/// can never reach outside the assets folder: absolute paths and "..", "." or empty parts are refused.
+/// Files added in memory take the place of files of the same path on disk.
+class AssetFiles {
+public:
+    /// Level files are a few kilobytes; anything this big is a mistake, not a level.
+    static constexpr std::size_t maximumFileBytes = std::size_t{16} * 1024 * 1024;
+
+    /// Memory only: every file must be added.
+    AssetFiles() = default;
+    /// The assets folder on disk, plus whatever is added in memory.
+    explicit AssetFiles(std::filesystem::path root);
+
+    void addFile(std::string path, std::string text);
+    void removeFile(std::string_view path);
+
+    /// What is wrong with a path, if anything, as a phrase to follow the path: "reaches outside the assets folder".
+    static std::optional<std::string> checkPath(std::string_view path);
+    /// The file name without its folder and last extension: "scenes/Village.json" -> "Village".
+    static std::string stem(std::string_view path);
+
+    /// Reads a whole file; returns what went wrong ("no such file", "bigger than ...").
+    std::optional<std::string> read(std::string_view path, std::string& text) const;
+    bool exists(std::string_view path) const;
+
+    const std::optional<std::filesystem::path>& root() const { return root_; }
+    /// Changes whenever a file is added or removed in memory, so readers know their parsed copies are stale.
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::optional<std::string> readFromDisk(std::string_view path, std::string& text) const;
+
+    std::optional<std::filesystem::path> root_;
+    std::map<std::string, std::string, std::less<>> overlay_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// SceneLoader.hpp: the game's scene source: the build list, scene files and prefab files under the assets folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetFiles.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/World.hpp"
+
+namespace engine {
+
+class PrefabLibrary;
+
+/// Give it to World::setSceneSource; World::loadSceneNow stages the new objects, calls build(), and runs the
+/// awake handlers only when the whole scene was built. A scene with any mistake is refused as a whole, with a
+/// message that starts with the asset path of the file at fault and names the place in it. Prefabs are read once
+/// per loader; files added in memory later are picked up on the next load.
+class SceneLoader : public SceneSource {
+public:
+    static constexpr const char* buildListPath = "build-list.json";
+
+    explicit SceneLoader(AssetFiles files);
+    ~SceneLoader() override;
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    AssetFiles& files();
+    const AssetFiles& files() const;
+
+    /// Scene paths in build-index order; empty when the build list cannot be read (see buildListError).
+    const std::vector<std::string>& buildList() const override;
+    std::optional<std::string> buildListError() const;
+    /// The build-list entry whose file name without ".json" is exactly `sceneName`.
+    std::optional<std::string> scenePath(std::string_view sceneName) const;
+
+    bool build(World& world, std::string_view sceneName, std::string& error) override;
+    /// Builds a scene file given by its asset path, listed or not (tools and tests).
+    bool buildFile(World& world, std::string_view path, std::string& error);
+
+    /// Reads (or finds already read) a prefab, for code that spawns pieces.
+    std::optional<std::string> loadPrefab(std::string_view path, PrefabRef& out);
+
+private:
+    void refreshBuildList() const;
+    std::optional<std::string> readBuildList(std::vector<std::string>& scenes) const;
+    bool buildParsed(World& world, std::string_view path, std::string& error);
+
+    std::shared_ptr<PrefabLibrary> library_;
+    mutable std::vector<std::string> buildList_;
+    mutable std::optional<std::string> buildListError_;
+    mutable std::optional<std::uint64_t> buildListVersion_;
+};
+
+}  // namespace engine
