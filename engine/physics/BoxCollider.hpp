@@ -41,6 +41,8 @@ private:
     Vector2 offset_{0.0f, 0.0f};
     bool isTrigger_ = false;
     ProxyId proxy_ = 0;
+    std::size_t index_ = 0;       // place in the physics' list of colliders
+    std::size_t dirtyIndex_ = 0;  // place in its list of colliders to update, while dirty_
     bool dirty_ = false;  // waiting in the physics' list of colliders to bring up to date
 };
 

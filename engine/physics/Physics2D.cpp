@@ -21,6 +21,7 @@ std::uint64_t bodyIdOf(const GameObject& object) {
 GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 
 void Physics2D::add(BoxCollider& collider) {
+    collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
     ProxyDesc desc;
     desc.enabled = false;
@@ -32,12 +33,22 @@ void Physics2D::add(BoxCollider& collider) {
 void Physics2D::markDirty(BoxCollider& collider) {
     if (collider.dirty_) return;
     collider.dirty_ = true;
+    collider.dirtyIndex_ = dirty_.size();
     dirty_.push_back(&collider);
 }
 
 void Physics2D::remove(BoxCollider& collider) {
-    std::erase(colliders_, &collider);
-    if (collider.dirty_) std::erase(dirty_, &collider);
+    // Swap-remove keeps tearing down a level linear in its colliders.
+    if (collider.index_ < colliders_.size() && colliders_[collider.index_] == &collider) {
+        colliders_[collider.index_] = colliders_.back();
+        colliders_[collider.index_]->index_ = collider.index_;
+        colliders_.pop_back();
+    }
+    if (collider.dirty_ && collider.dirtyIndex_ < dirty_.size() && dirty_[collider.dirtyIndex_] == &collider) {
+        dirty_[collider.dirtyIndex_] = dirty_.back();
+        dirty_[collider.dirtyIndex_]->dirtyIndex_ = collider.dirtyIndex_;
+        dirty_.pop_back();
+    }
     collider.dirty_ = false;
     if (collider.proxy_ == 0) return;
     const ProxyId proxy = std::exchange(collider.proxy_, 0);

@@ -171,9 +171,12 @@ struct FieldCodec<std::optional<T>> {
             out.reset();
             return std::nullopt;
         }
-        T value{};
-        if (auto error = FieldCodec<T>::read(v, value, context)) return error;
-        out = std::move(value);
+        // Read in place: a reference resolved later writes into the field itself, not into a local.
+        T& value = out.emplace();
+        if (auto error = FieldCodec<T>::read(v, value, context)) {
+            out.reset();
+            return error;
+        }
         return std::nullopt;
     }
     static Json write(const std::optional<T>& v) {
