@@ -1,0 +1,52 @@
+// MovementManager.hpp: the scene-wide movement service: the layer masks and the platforms moving right now.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/FieldCodec.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Registry.hpp"
+
+namespace sixrealms {
+
+/// The first manager created becomes Instance and survives every scene load with its masks; the manager of a
+/// later scene only empties the survivor's PlatformInMotion and removes its own object.
+class MovementManager : public engine::Component {
+public:
+    static void describe(engine::Fields<MovementManager>& f) {
+        f("WaitingCollider", &MovementManager::WaitingCollider)("MovementCollider", &MovementManager::MovementCollider)(
+            "Deathtouch", &MovementManager::Deathtouch)("Railway", &MovementManager::Railway)(
+            "DeathtouchEnemy", &MovementManager::DeathtouchEnemy);
+    }
+
+    /// The live manager, or empty before the first one is created.
+    static inline engine::Ref<MovementManager> Instance;
+
+    /// Platform objects moving right now; pieces parented to one of them start no move of their own.
+    std::vector<engine::Ref<engine::GameObject>> PlatformInMotion;
+
+    engine::LayerMask WaitingCollider;
+    engine::LayerMask MovementCollider;
+    engine::LayerMask Deathtouch;
+    engine::LayerMask Railway;
+    engine::LayerMask DeathtouchEnemy;
+
+    void awake() override { Initialize(); }
+    void Initialize();
+
+    /// True when `platform` is listed in PlatformInMotion (false for nullptr).
+    bool isInMotion(const engine::GameObject* platform) const;
+    /// Adds the platform when its move starts (listed once) and removes it when the move ends.
+    void addPlatformInMotion(engine::GameObject& platform);
+    void removePlatformInMotion(const engine::GameObject& platform);
+
+    /// Instance's isInMotion, false when there is no manager.
+    static bool isParentInMotion(const engine::GameObject& piece);
+
+private:
+    void resetSurvivorAndLeave(MovementManager& survivor);
+    void becomeInstance();
+};
+
+}  // namespace sixrealms
