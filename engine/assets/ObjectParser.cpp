@@ -58,16 +58,6 @@ std::string fieldListing(const ComponentType& type) {
     return " (fields:" + text + ")";
 }
 
-std::optional<std::string> readFloat(const Json& v, float& out) {
-    if (!v.is_number()) return "expected a number, got " + describeJsonType(v);
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return "number out of range";
-    }
-    out = static_cast<float>(d);
-    return std::nullopt;
-}
-
 std::optional<std::string> readPartialVector(const Json& v, PartialVector& out) {
     constexpr std::size_t fewest = 2;
     constexpr std::size_t most = 3;
