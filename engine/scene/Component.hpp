@@ -24,7 +24,8 @@ struct PointerEventData;
 /// - onTriggerEnter/Exit(): after the physics update of a step, given the other side's collider.
 /// - pointer handlers: from the interface or through a collider under the pointer.
 /// - onDestroy(): just before the component goes; its references read as empty afterwards.
-/// Inactive objects and disabled components get no handlers.
+/// Inactive objects and disabled components get no handlers. An override never calls the base fixedUpdate() or
+/// update(): the base versions tell the world that the class has no such handler, and it stops calling them.
 class Component : public Object {
 public:
     Component() = default;
