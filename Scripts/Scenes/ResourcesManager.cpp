@@ -179,7 +179,9 @@ void ResourcesManager::loadControllers(const engine::AssetFiles* files) {
 
 const engine::SpriteAsset* ResourcesManager::findSprite(std::string_view name) const {
     const auto it = firstSpriteByName_.find(std::string(name));
-    return it == firstSpriteByName_.end() ? nullptr : &spriteList_[it->second];
+    if (it != firstSpriteByName_.end()) return &spriteList_[it->second];
+    if (missedLookups_++ == 0) firstMissedName_ = name;
+    return nullptr;
 }
 
 const engine::SpriteAsset* ResourcesManager::GetSprite(std::string_view pack, int index) const {

@@ -65,6 +65,9 @@ public:
 
     /// The first sprite loaded under exactly this name, or nullptr.
     const engine::SpriteAsset* findSprite(std::string_view name) const;
+    /// Lookups that found nothing (the drawer then shows none), and the name the first of them asked for.
+    std::size_t missedLookups() const { return missedLookups_; }
+    const std::string& firstMissedName() const { return firstMissedName_; }
     /// Every sprite of the folders, in load order.
     const std::vector<engine::SpriteAsset>& spriteList() const { return spriteList_; }
     /// The enemy controllers that loaded, in load order.
@@ -83,6 +86,9 @@ private:
     /// Name -> place of its first sprite in spriteList_; built once, after loading.
     std::unordered_map<std::string, std::size_t> firstSpriteByName_;
     std::vector<std::shared_ptr<const engine::AnimatorController>> timeAnimatorControllerList_;
+    /// Kept by the const lookups so that tests and tools can see a name the assets lack.
+    mutable std::size_t missedLookups_ = 0;
+    mutable std::string firstMissedName_;
 };
 
 }  // namespace sixrealms
