@@ -3,6 +3,12 @@
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ToggleGroup.hpp"
 #include "engine/view/Animator.hpp"
 #include "engine/view/Camera.hpp"
 #include "engine/view/SpriteRenderer.hpp"
@@ -18,6 +24,12 @@ void registerEngineComponents() {
     registry.add<UIElement>("UIElement");
     registry.add<SpriteRenderer>("SpriteRenderer");
     registry.add<Animator>("Animator");
+    registry.add<Text>("Text");
+    registry.add<Image>("Image");
+    registry.add<Button>("Button");
+    registry.add<Toggle>("Toggle");
+    registry.add<ToggleGroup>("ToggleGroup");
+    registry.add<Slider>("Slider");
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // A component class lists its fields once:
 //   static void describe(engine::Fields<PlayerController>& f) { f("State", &PlayerController::State); ... }
 // and is registered with Registry::global().add<PlayerController>("PlayerController").
+// Public operations that interface widgets may call from a scene file are listed beside the fields:
+//   f.operation("LoadScene", &InterfaceManager::LoadScene);
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,13 +31,45 @@ struct FieldDescriptor {
     std::function<Json(const Component&)> write;
 };
 
+/// What a callable operation takes: nothing, or one string, boolean or number.
+enum class OperationParameter { None, String, Bool, Float };
+
+/// The value handed to an operation; its alternative matches the operation's parameter.
+using OperationArgument = std::variant<std::monostate, std::string, bool, float>;
+
+/// A public operation a scene file may bind to (a button's click, a toggle's change).
+struct OperationDescriptor {
+    std::string name;
+    OperationParameter parameter = OperationParameter::None;
+    /// The caller hands an argument of the kind `parameter` names.
+    std::function<void(Component&, const OperationArgument&)> call;
+};
+
+/// How messages name a parameter kind: "no argument", "a string", "a boolean", "a number".
+inline std::string describeOperationParameter(OperationParameter parameter) {
+    switch (parameter) {
+        case OperationParameter::None: return "no argument";
+        case OperationParameter::String: return "a string";
+        case OperationParameter::Bool: return "a boolean";
+        case OperationParameter::Float: return "a number";
+    }
+    return "an unknown argument";
+}
+
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDescriptor> fields;
+    std::vector<OperationDescriptor> operations;
 
     const FieldDescriptor* field(std::string_view fieldName) const;
+    const OperationDescriptor* operation(std::string_view operationName) const {
+        for (const OperationDescriptor& o : operations) {
+            if (o.name == operationName) return &o;
+        }
+        return nullptr;
+    }
 };
 
 template <class T>
@@ -55,7 +90,56 @@ public:
         return *this;
     }
 
+    template <class C>
+    Fields& operation(std::string name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOperation(std::move(name), OperationParameter::None,
+                            [method](Component& c, const OperationArgument&) { (static_cast<T&>(c).*method)(); });
+    }
+    template <class C>
+    Fields& operation(std::string name, void (C::*method)(std::string)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOperation(std::move(name), OperationParameter::String,
+                            [method](Component& c, const OperationArgument& a) {
+                                (static_cast<T&>(c).*method)(std::get<std::string>(a));
+                            });
+    }
+    template <class C>
+    Fields& operation(std::string name, void (C::*method)(const std::string&)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOperation(std::move(name), OperationParameter::String,
+                            [method](Component& c, const OperationArgument& a) {
+                                (static_cast<T&>(c).*method)(std::get<std::string>(a));
+                            });
+    }
+    template <class C>
+    Fields& operation(std::string name, void (C::*method)(bool)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOperation(std::move(name), OperationParameter::Bool,
+                            [method](Component& c, const OperationArgument& a) {
+                                (static_cast<T&>(c).*method)(std::get<bool>(a));
+                            });
+    }
+    template <class C>
+    Fields& operation(std::string name, void (C::*method)(float)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOperation(std::move(name), OperationParameter::Float,
+                            [method](Component& c, const OperationArgument& a) {
+                                (static_cast<T&>(c).*method)(std::get<float>(a));
+                            });
+    }
+
 private:
+    Fields& addOperation(std::string name, OperationParameter parameter,
+                         std::function<void(Component&, const OperationArgument&)> call) {
+        OperationDescriptor d;
+        d.name = std::move(name);
+        d.parameter = parameter;
+        d.call = std::move(call);
+        type_.operations.push_back(std::move(d));
+        return *this;
+    }
+
     ComponentType& type_;
 };
 

@@ -1,0 +1,54 @@
+// Button.hpp: a pressable interface element that shows a pressed look and calls its bound operations on a click.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Registry.hpp"
+#include "engine/ui/BoundEvent.hpp"
+#include "engine/ui/PressTracker.hpp"
+
+namespace engine {
+
+/// A click is a pointer down on the button and its up over the button; dragging off before lifting cancels it.
+/// The button needs a UIElement (or, on a world object, a collider) to be hit. Its look is the sprite of the Image
+/// (else the SpriteRenderer) of its object: `pressedSprite` while pressed, `normalSprite` at rest. An empty
+/// `normalSprite` leaves the sprite the image had before the press; an empty `pressedSprite` shows no change.
+class Button : public Component {
+public:
+    /// A button that is not interactable ignores pointers and never clicks.
+    bool interactable = true;
+    std::string normalSprite;
+    std::string pressedSprite;
+    BoundEvent<> onClick;
+
+    static void describe(Fields<Button>& f) {
+        f("interactable", &Button::interactable)("normalSprite", &Button::normalSprite)(
+            "pressedSprite", &Button::pressedSprite)("onClick", &Button::onClick);
+        f.operation("setInteractable", &Button::setInteractable);
+    }
+
+    void setInteractable(bool value);
+    /// A pointer is down on the button and over it: the front end may also dim or offset it.
+    bool isPressed() const { return press_.pressed(); }
+    /// Sets the sprite shown at rest (e.g. the game swapping a button's picture), shown at once unless pressed.
+    void setNormalSprite(const std::string& sprite);
+
+    void start() override;
+    void onDisable() override;
+    void onPointerDown(const PointerEventData& event) override;
+    void onPointerUp(const PointerEventData& event) override;
+    void onPointerMove(const PointerEventData& event) override;
+    void onPointerExit(const PointerEventData& event) override;
+
+private:
+    std::string* shownSprite() const;
+    void showLook();
+
+    PressTracker press_;
+    /// The image's own sprite, remembered at a press when there is no normalSprite to go back to.
+    std::string restSprite_;
+    bool showingPressed_ = false;
+};
+
+}  // namespace engine
