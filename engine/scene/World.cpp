@@ -339,6 +339,7 @@ void World::updatePass() {
 }
 
 void World::frame(float frameSeconds) {
+    inFrame_ = true;
     clock_.beginFrame(frameSeconds);
     runPendingStarts();
     while (clock_.takeFixedStep()) fixedStep();
@@ -346,6 +347,7 @@ void World::frame(float frameSeconds) {
     updatePass();
     routines_.runPass();
     flushDestruction();
+    inFrame_ = false;
     processSceneLoad();
     if (drawHook) drawHook(*this);
 }
@@ -405,6 +407,11 @@ void World::endStaging(bool keep) {
 }
 
 bool World::loadSceneNow(std::string_view sceneName, std::string* error) {
+    if (inFrame_) {
+        // Handlers hold pointers into the scene until the frame ends: the load waits for the end of the frame.
+        requestSceneLoad(std::string(sceneName));
+        return true;
+    }
     std::string message;
     if (!sceneSource_) {
         message = "no scene source to load \"" + std::string(sceneName) + "\" from";

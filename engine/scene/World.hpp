@@ -101,6 +101,7 @@ public:
     void requestSceneLoad(std::string sceneName);
     /// Loads a scene now (between frames): old objects that do not survive go, the new scene's objects are
     /// created, then every awake runs, in hierarchy order. Returns false (and keeps the old scene) on failure.
+    /// Called from inside a frame, it becomes a request for the end of that frame.
     bool loadSceneNow(std::string_view sceneName, std::string* error = nullptr);
     /// Names the scene of objects made by hand (tests).
     void setActiveSceneName(std::string name) { activeSceneName_ = std::move(name); }
@@ -147,6 +148,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> stagedRoots_;
     bool staging_ = false;
+    bool inFrame_ = false;
     int awakeSuppressed_ = 0;
     std::vector<Ref<GameObject>> pendingObjectDestruction_;
     std::vector<Ref<Component>> pendingComponentDestruction_;

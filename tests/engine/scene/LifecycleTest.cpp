@@ -204,6 +204,25 @@ TEST_F(LifecycleTest, OnlyTheFirstSceneLoadOfAFrameHappensAndTheSecondIsLogged) 
     EXPECT_EQ(world.activeSceneName(), "Second");
 }
 
+TEST_F(LifecycleTest, ALoadAskedForInsideAFrameWaitsForTheEndOfTheFrame) {
+    addThreeLevelScene("First");
+    source->add("Second", [](World& w, std::string&) {
+        w.createObject("C");
+        return true;
+    });
+    ASSERT_TRUE(world.loadSceneNow("First"));
+    Recorder& r = *world.findByName("A")->getComponent<Recorder>();
+    bool sawOldSceneAfterCall = false;
+    r.onStart = [&](Recorder& self) {
+        self.world().loadSceneNow("Second");
+        sawOldSceneAfterCall = self.world().findByName("B") != nullptr;
+    };
+    world.frame(1.0f / 30.0f);
+    EXPECT_TRUE(sawOldSceneAfterCall);
+    EXPECT_EQ(world.activeSceneName(), "Second");
+    EXPECT_NE(world.findByName("C"), nullptr);
+}
+
 TEST_F(LifecycleTest, ARefusedSceneLeavesTheOldSceneInPlace) {
     addThreeLevelScene("First");
     source->add("Broken", [this](World& w, std::string& error) {
