@@ -1,15 +1,58 @@
 // main.cpp: the sixrealms executable: registers the game's pieces and hands the command line to the runner.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "Scripts/GameComponents.hpp"
+#include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/EngineComponents.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
+#include "engine/scene/World.hpp"
+
+#if SIXREALMS_HAS_WINDOW
+#include "engine/sdl/platform/SdlFrontEnd.hpp"
+#endif
+
+namespace {
+
+#if SIXREALMS_HAS_WINDOW
+/// Sprites are found through the game's catalogue, which knows every sprite's file.
+std::optional<std::string> catalogueSpritePath(const std::string& sprite) {
+    const sixrealms::ResourcesManager* catalogue = sixrealms::ResourcesManager::Instance.get();
+    if (!catalogue) return std::nullopt;
+    const engine::SpriteAsset* asset = catalogue->findSprite(sprite);
+    if (!asset) return std::nullopt;
+    return asset->path;
+}
+
+/// Retrying reloads the level from its authored state, as the interface's retry button does.
+void retryLevel(engine::World& world) { world.requestSceneLoad(world.activeSceneName()); }
+
+void goBackUnavailable(engine::World& world) {
+    engine::Log::info("Escape: the scene \"" + world.activeSceneName() + "\" has no go-back button yet");
+}
+
+int runWithWindow(const engine::RunOptions& options, std::chrono::steady_clock::time_point start) {
+    engine::FrontEndHooks hooks;
+    hooks.spritePath = catalogueSpritePath;
+    hooks.retry = retryLevel;
+    hooks.goBack = goBackUnavailable;
+    hooks.processStart = start;
+    if (options.screenshot) return engine::runScreenshot(options, hooks, std::cout, std::cerr);
+    return engine::runWindowed(options, hooks, std::cout, std::cerr);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     engine::registerEngineComponents();
+    engine::registerAudioComponents();
     sixrealms::registerGameComponents();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -23,8 +66,13 @@ int main(int argc, char** argv) {
         std::cout << engine::usage();
         return engine::exitSuccess;
     }
-    if (!options.headless) {
-        std::cerr << "sixrealms: the window is not built yet; running the scene headless\n";
-    }
-    return engine::runHeadless(options, std::cout, std::cerr);
+    if (options.headless) return engine::runHeadless(options, std::cout, std::cerr);
+#if SIXREALMS_HAS_WINDOW
+    return runWithWindow(options, start);
+#else
+    (void)start;
+    std::cerr << "sixrealms: this build has no window (SDL2 was not found when it was configured); run it with "
+                 "--headless, or install SDL2 with tools/deps.sh and build again\n";
+    return engine::exitFailure;
+#endif
 }

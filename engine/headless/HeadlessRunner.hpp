@@ -21,6 +21,14 @@ struct RunOptions {
     std::filesystem::path assets;
     std::optional<std::pair<int, int>> screen;
     bool help = false;
+    /// True when --seconds was given: a windowed run then stops at that game time instead of at the window's close.
+    bool secondsGiven = false;
+    /// Writes the session's timed pointer events here, as an input script that replays it.
+    std::optional<std::filesystem::path> record;
+    /// Renders the frame at game time `seconds` to this PNG and exits.
+    std::optional<std::filesystem::path> screenshot;
+    /// Prints frame times and peak memory when the run ends.
+    bool profile = false;
 };
 
 struct CommandLineError {
@@ -39,5 +47,8 @@ inline constexpr int exitBadInput = 2;
 /// Loads the scene, plays the input script for the given game time at 30 frames per second on a simulated clock,
 /// then writes the dump. Returns the exit status; messages go to `err`, the dump to `out` when asked for "-".
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+/// The game time of the frames of every run, headless or windowed, so that recordings replay exactly.
+inline constexpr float simulatedFrameSeconds = 1.0f / 30.0f;
 
 }  // namespace engine

@@ -1,0 +1,154 @@
+// GameSession.cpp: setting up a run, stepping it frame by frame, and what it leaves behind.
+#include "engine/headless/GameSession.hpp"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/headless/SceneDump.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+
+namespace engine {
+namespace {
+
+constexpr double nanosecondsPerSecond = 1e9;
+
+std::string firstSceneName(const SceneSource& source) {
+    if (source.buildList().empty()) return {};
+    return std::filesystem::path(source.buildList().front()).stem().string();
+}
+
+bool writeDump(const World& world, const std::string& target, std::ostream& out, std::ostream& err) {
+    const std::string text = dumpWorldText(world);
+    if (target == "-") {
+        out << text;
+        out.flush();
+        return static_cast<bool>(out);
+    }
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "cannot write the dump to " << target << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> GameSession::open(const RunOptions& options, int& status) {
+    status = exitBadInput;
+    std::optional<InputScript> script;
+    if (options.input) {
+        auto loaded = loadInputScript(*options.input);
+        if (auto* error = std::get_if<InputScriptError>(&loaded)) return error->message;
+        script = std::move(std::get<InputScript>(loaded));
+    }
+
+    world_ = std::make_unique<World>();
+    const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
+    world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
+    auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
+    world_->setSceneSource(loader);
+    const std::string scene = options.scene.empty() ? firstSceneName(*loader) : options.scene;
+    if (scene.empty()) return "the build list of " + options.assets.string() + " names no scene";
+
+    if (options.screen) {
+        world_->setScreenSize({static_cast<float>(options.screen->first), static_cast<float>(options.screen->second)});
+    } else if (script && script->screen) {
+        world_->setScreenSize({static_cast<float>(script->screen->first), static_cast<float>(script->screen->second)});
+    }
+    const Vector2 screen = world_->screenSize();
+    recording_.screen = std::pair{static_cast<int>(screen.x), static_cast<int>(screen.y)};
+
+    std::string error;
+    if (!world_->loadSceneNow(scene, &error)) return error;
+    player_.emplace(script ? std::move(*script) : InputScript{});
+    status = exitSuccess;
+    return std::nullopt;
+}
+
+std::int64_t GameSession::frameNanoseconds() const {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(simulatedFrameSeconds) * nanosecondsPerSecond));
+}
+
+double GameSession::time() const { return world_->clock().time(); }
+
+bool GameSession::reached(double seconds) const {
+    return world_->clock().timeNanoseconds() >= static_cast<std::int64_t>(std::llround(seconds * nanosecondsPerSecond));
+}
+
+double GameSession::nextFrameTime() const {
+    return static_cast<double>(world_->clock().timeNanoseconds() + frameNanoseconds()) * 1e-9;
+}
+
+void GameSession::step(const std::vector<PointerEvent>& live) {
+    const auto started = std::chrono::steady_clock::now();
+    // Events reach the world in the frame whose time covers them, and are recorded with exactly that time.
+    const double frameTime = nextFrameTime();
+    for (const PointerEvent& event : player_->due(frameTime)) {
+        world_->queuePointerEvent(event);
+        recording_.events.push_back({frameTime, event});
+    }
+    for (const PointerEvent& event : live) {
+        world_->queuePointerEvent(event);
+        recording_.events.push_back({frameTime, event});
+    }
+    world_->frame(simulatedFrameSeconds);
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    ++profile_.frames;
+    profile_.totalMilliseconds += spent;
+    profile_.slowestMilliseconds = std::max(profile_.slowestMilliseconds, spent);
+}
+
+void GameSession::addDrawTime(double milliseconds) { profile_.drawMilliseconds += milliseconds; }
+
+bool GameSession::writeRecording(const std::filesystem::path& file, std::string& error) const {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << writeInputScript(recording_);
+    stream.close();
+    if (!stream) {
+        error = "cannot write the recording to " + file.string();
+        return false;
+    }
+    return true;
+}
+
+int GameSession::finish(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.record) {
+        std::string error;
+        if (!writeRecording(*options.record, error)) {
+            err << error << "\n";
+            return exitFailure;
+        }
+    }
+    if (options.dump && !writeDump(*world_, *options.dump, out, err)) return exitFailure;
+    if (PreferenceStore* store = world_->preferences(); store && store->dirty() && !store->save()) return exitFailure;
+    return exitSuccess;
+}
+
+long GameSession::peakMemoryKiB() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;
+}
+
+std::string GameSession::profileSummary() const {
+    const double frames = profile_.frames > 0 ? static_cast<double>(profile_.frames) : 1.0;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3);
+    text << "profile: " << profile_.frames << " frames, game " << profile_.totalMilliseconds / frames
+         << " ms per frame (slowest " << profile_.slowestMilliseconds << " ms)";
+    if (profile_.drawMilliseconds > 0.0) text << ", drawing " << profile_.drawMilliseconds / frames << " ms per frame";
+    text << ", peak memory " << std::setprecision(1) << static_cast<double>(peakMemoryKiB()) / 1024.0 << " MiB\n";
+    return text.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// MixerAudioBackend.hpp: audio sources played through SDL2_mixer's channels.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.hpp"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+/// Clips are asset paths, loaded whole on first use (short loops and effects). A voice owns one channel until it
+/// stops or its clip ends.
+class MixerAudioBackend : public AudioBackend {
+public:
+    static constexpr int channelCount = 16;
+
+    /// Opens the audio device; nullptr (with the reason in `error`) when there is none.
+    static std::unique_ptr<MixerAudioBackend> open(std::filesystem::path assets, std::string& error);
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    VoiceId play(const std::string& clip, bool loop, float volume) override;
+    void stop(VoiceId voice) override;
+    void setVolume(VoiceId voice, float volume) override;
+    bool playing(VoiceId voice) const override;
+
+private:
+    explicit MixerAudioBackend(std::filesystem::path assets);
+    Mix_Chunk* chunk(const std::string& clip);
+    int channelOf(VoiceId voice) const;
+
+    std::filesystem::path assets_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::vector<VoiceId> channelVoices_;
+    VoiceId next_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// SdlFrontEnd.hpp: the windowed game and off-screen screenshots, started by the executable unless --headless.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+
+#include "engine/headless/HeadlessRunner.hpp"
+#include "engine/sdl/platform/SdlRenderer.hpp"
+
+namespace engine {
+
+class World;
+
+/// What the game adds to the engine's front end: where sprites are, and what the desktop shortcuts do.
+struct FrontEndHooks {
+    SpritePathLookup spritePath;
+    /// Escape: the scene's go-back button.
+    std::function<void(World&)> goBack;
+    /// R: retry the level.
+    std::function<void(World&)> retry;
+    /// For the profile's time to the first frame.
+    std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+};
+
+/// The default window: landscape, like a phone held sideways.
+inline constexpr int defaultWindowWidth = 1280;
+inline constexpr int defaultWindowHeight = 640;
+
+/// Opens the window and plays until it is closed (or until --seconds of game time, when given). Without a display
+/// it prints how to run without one and returns exitFailure.
+int runWindowed(const RunOptions& options, const FrontEndHooks& hooks, std::ostream& out, std::ostream& err);
+
+/// Runs the scene on the simulated clock to --seconds, draws that frame off screen and writes it as a PNG. Needs no
+/// display.
+int runScreenshot(const RunOptions& options, const FrontEndHooks& hooks, std::ostream& out, std::ostream& err);
+
+}  // namespace engine

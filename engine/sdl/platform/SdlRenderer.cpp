@@ -1,0 +1,191 @@
+// SdlRenderer.cpp: sprites, blocks, text and the cached static layer on an SDL renderer.
+#include "engine/sdl/platform/SdlRenderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/ui/FontLocator.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float channelMaximum = 255.0f;
+constexpr Uint8 backgroundRed = 24;
+constexpr Uint8 backgroundGreen = 28;
+constexpr Uint8 backgroundBlue = 34;
+constexpr int bytesPerPixel = 4;
+constexpr int alignmentColumns = 3;
+
+Uint8 channel(float value) { return static_cast<Uint8>(roundToInt(std::clamp(value, 0.0f, 1.0f) * channelMaximum)); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup)
+    : renderer_(renderer), assets_(std::move(assets)), lookup_(std::move(lookup)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [name, texture] : textures_) {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    for (auto& [size, f] : fonts_) {
+        if (f) TTF_CloseFont(f);
+    }
+    if (layer_) SDL_DestroyTexture(layer_);
+}
+
+void SdlRenderer::flipToRows(const ScreenRect& rect, float& x, float& y, float& w, float& h) const {
+    x = rect.min.x;
+    y = screenHeight_ - rect.max.y;
+    w = rect.max.x - rect.min.x;
+    h = rect.max.y - rect.min.y;
+}
+
+void SdlRenderer::beginFrame(Vector2 screenSize) {
+    screenSize_ = screenSize;
+    screenHeight_ = screenSize.y;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, backgroundRed, backgroundGreen, backgroundBlue, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::texture(const std::string& sprite) {
+    if (const auto found = textures_.find(sprite); found != textures_.end()) return found->second;
+    SDL_Texture* loaded = nullptr;
+    const std::optional<std::string> path = lookup_ ? lookup_(sprite) : std::nullopt;
+    if (!path) {
+        Log::error("sprite \"" + sprite + "\" is not in the catalogue; it is not drawn");
+    } else {
+        const std::string file = (assets_ / *path).string();
+        loaded = IMG_LoadTexture(renderer_, file.c_str());
+        if (!loaded) Log::error(file + ": cannot load the sprite \"" + sprite + "\": " + IMG_GetError());
+        if (loaded) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    }
+    textures_.emplace(sprite, loaded);
+    return loaded;
+}
+
+void SdlRenderer::drawSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color) {
+    SDL_Texture* image = texture(sprite);
+    if (!image) return;
+    SDL_FRect target;
+    flipToRows(rect, target.x, target.y, target.w, target.h);
+    SDL_SetTextureColorMod(image, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(image, channel(color.a));
+    SDL_RenderCopyExF(renderer_, image, nullptr, &target, 0.0, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::fillRect(const ScreenRect& rect, DrawColor color) {
+    SDL_FRect target;
+    flipToRows(rect, target.x, target.y, target.w, target.h);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_RenderFillRectF(renderer_, &target);
+}
+
+TTF_Font* SdlRenderer::font(int pixelHeight) {
+    if (!ttfReady_ || pixelHeight <= 0) return nullptr;
+    if (const auto found = fonts_.find(pixelHeight); found != fonts_.end()) return found->second;
+    const FontLocator locator = FontLocator::fromEnvironment();
+    if (const auto problem = locator.problem()) {
+        Log::error(*problem);
+        fonts_.emplace(pixelHeight, nullptr);
+        return nullptr;
+    }
+    TTF_Font* opened = TTF_OpenFont(locator.path().string().c_str(), pixelHeight);
+    if (!opened) Log::error(locator.path().string() + ": cannot open the font: " + TTF_GetError());
+    fonts_.emplace(pixelHeight, opened);
+    return opened;
+}
+
+void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, DrawColor color,
+                           TextAlignment alignment) {
+    TTF_Font* f = font(roundToInt(pixelHeight));
+    if (!f || text.empty()) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    flipToRows(rect, x, y, w, h);
+    const SDL_Color ink{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(std::max(1, roundToInt(w))));
+    if (!surface) return;
+    if (SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface)) {
+        const auto column = static_cast<int>(alignment) % alignmentColumns;
+        const auto row = static_cast<int>(alignment) / alignmentColumns;
+        const float spareWidth = w - static_cast<float>(surface->w);
+        const float spareHeight = h - static_cast<float>(surface->h);
+        // Rows run upper, middle, lower; columns left, centre, right: the spare room goes before by halves.
+        const SDL_FRect target{x + spareWidth * static_cast<float>(column) * 0.5f,
+                               y + spareHeight * static_cast<float>(row) * 0.5f, static_cast<float>(surface->w),
+                               static_cast<float>(surface->h)};
+        SDL_RenderCopyF(renderer_, image, nullptr, &target);
+        SDL_DestroyTexture(image);
+    }
+    SDL_FreeSurface(surface);
+}
+
+bool SdlRenderer::prepareLayer(int width, int height) {
+    if (layerUnsupported_) return false;
+    if (layer_ && layerWidth_ == width && layerHeight_ == height) return true;
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    layerKey_.reset();
+    if (!layer_) {
+        layerUnsupported_ = true;
+        Log::info(std::string("the renderer cannot draw into textures; static tiles are drawn every frame: ") +
+                  SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = width;
+    layerHeight_ = height;
+    return true;
+}
+
+void SdlRenderer::drawStaticLayer(std::uint64_t key, const std::vector<DrawCommand>& commands, std::size_t count) {
+    if (count == 0) return;
+    const int width = roundToInt(screenSize_.x);
+    const int height = roundToInt(screenSize_.y);
+    if (width <= 0 || height <= 0 || !prepareLayer(width, height)) {
+        Renderer::drawStaticLayer(key, commands, count);
+        return;
+    }
+    if (layerKey_ != key) {
+        SDL_SetRenderTarget(renderer_, layer_);
+        // The layer holds the background too, so each frame copies it over the screen without blending.
+        SDL_SetRenderDrawColor(renderer_, backgroundRed, backgroundGreen, backgroundBlue, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_);
+        Renderer::drawStaticLayer(key, commands, count);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        layerKey_ = key;
+        ++staticLayerRedraws_;
+    }
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
+void SdlRenderer::endFrame() {
+    if (presents_) SDL_RenderPresent(renderer_);
+}
+
+std::optional<PixelImage> SdlRenderer::readPixels() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return std::nullopt;
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerPixel);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(), width * bytesPerPixel) !=
+        0) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace engine

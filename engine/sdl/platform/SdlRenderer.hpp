@@ -1,0 +1,68 @@
+// SdlRenderer.hpp: draws the game's draw lists with SDL2's 2D renderer, sprites loaded by SDL2_image.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/view/Renderer.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// Finds the asset path of a sprite by its catalogue name; empty when the catalogue has no such sprite.
+using SpritePathLookup = std::function<std::optional<std::string>(const std::string& sprite)>;
+
+/// Textures are loaded on first use and kept; a sprite that cannot be loaded is reported once and then drawn as
+/// nothing. The static layer is drawn into a texture of its own and redrawn only when its key changes.
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Vector2 screenSize) override;
+    void drawSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color) override;
+    void fillRect(const ScreenRect& rect, DrawColor color) override;
+    void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, DrawColor color,
+                  TextAlignment alignment) override;
+    void drawStaticLayer(std::uint64_t key, const std::vector<DrawCommand>& commands, std::size_t count) override;
+    void endFrame() override;
+    std::optional<PixelImage> readPixels() override;
+
+    /// Presents at the end of each frame (a window); off screen the frame stays in the target for reading.
+    void setPresents(bool presents) { presents_ = presents; }
+    /// How often the static layer was drawn afresh (the profile reports it).
+    std::uint64_t staticLayerRedraws() const { return staticLayerRedraws_; }
+
+private:
+    SDL_Texture* texture(const std::string& sprite);
+    TTF_Font* font(int pixelHeight);
+    bool prepareLayer(int width, int height);
+    void flipToRows(const ScreenRect& rect, float& x, float& y, float& w, float& h) const;
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path assets_;
+    SpritePathLookup lookup_;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::map<int, TTF_Font*> fonts_;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
+    std::optional<std::uint64_t> layerKey_;
+    bool layerUnsupported_ = false;
+    float screenHeight_ = 0.0f;
+    Vector2 screenSize_;
+    bool presents_ = true;
+    bool ttfReady_ = false;
+    std::uint64_t staticLayerRedraws_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+// DrawListTest.cpp: what a frame draws, in which order, where on the screen, and what the static layer holds.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/view/DrawList.hpp"
+#include "engine/view/SpriteRenderer.hpp"
+#include "engine/view/Renderer.hpp"
+#include "tests/support/SceneFixture.hpp"
+
+namespace enginetest {
+namespace {
+
+using testsupport::SceneFixture;
+
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::DrawList;
+
+/// Keeps every call a renderer gets, in order, as text.
+class RecordingRenderer : public engine::Renderer {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::uint64_t> staticKeys;
+
+    void beginFrame(engine::Vector2 size) override {
+        calls.push_back("begin " + std::to_string(static_cast<int>(size.x)) + "x" +
+                        std::to_string(static_cast<int>(size.y)));
+    }
+    void drawSprite(const std::string& sprite, const engine::ScreenRect&, bool, engine::DrawColor) override {
+        calls.push_back("sprite " + sprite);
+    }
+    void fillRect(const engine::ScreenRect&, engine::DrawColor) override { calls.push_back("rect"); }
+    void drawText(const std::string& text, const engine::ScreenRect&, float, engine::DrawColor,
+                  engine::TextAlignment) override {
+        calls.push_back("text " + text);
+    }
+    void drawStaticLayer(std::uint64_t key, const std::vector<DrawCommand>& commands, std::size_t count) override {
+        staticKeys.push_back(key);
+        calls.push_back("layer " + std::to_string(count));
+        Renderer::drawStaticLayer(key, commands, count);
+    }
+    void endFrame() override { calls.push_back("end"); }
+};
+
+// The camera shows 20 x 10 world units on a 200 x 100 screen: world (x, y) lands on pixel (10x + 100, 10y + 50).
+constexpr const char* boardScene = R"({
+  "scene": "Board",
+  "objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": {"Camera": {"orthographicSize": 5}}},
+    {"name": "Near", "position": [0, 0, 0], "components": {"SpriteRenderer": {"sprite": "near"}}},
+    {"name": "Far", "position": [1, 0, 5], "components": {"SpriteRenderer": {"sprite": "far", "sortingOrder": 50}}},
+    {"name": "Under", "position": [2, 0, 0], "components": {"SpriteRenderer": {"sprite": "under", "sortingOrder": -1}}},
+    {"name": "Ghost", "position": [-3, -2, 0], "scale": [2, 1, 1],
+     "components": {"SpriteRenderer": {"sprite": "ghost", "flipX": true, "color": [1, 0.5, 0.25], "alpha": 0.5,
+                                        "size": [1, 2]}}},
+    {"name": "Mirrored", "position": [4, 0, 0], "scale": [-1, 1, 1],
+     "components": {"SpriteRenderer": {"sprite": "mirrored", "sortingOrder": 1}}},
+    {"name": "Flat", "scale": [0, 1, 1], "components": {"SpriteRenderer": {"sprite": "flat"}}},
+    {"name": "Clear", "components": {"SpriteRenderer": {"sprite": "clear", "alpha": 0}}},
+    {"name": "Off", "active": false, "components": {"SpriteRenderer": {"sprite": "off"}}},
+    {"name": "Blank", "components": {"SpriteRenderer": {"sprite": ""}}}
+  ]
+})";
+
+void expectRect(const engine::ScreenRect& actual, const engine::ScreenRect& expected, const std::string& label) {
+    constexpr float pixelTolerance = 1e-3f;
+    EXPECT_NEAR(actual.min.x, expected.min.x, pixelTolerance) << label;
+    EXPECT_NEAR(actual.min.y, expected.min.y, pixelTolerance) << label;
+    EXPECT_NEAR(actual.max.x, expected.max.x, pixelTolerance) << label;
+    EXPECT_NEAR(actual.max.y, expected.max.y, pixelTolerance) << label;
+}
+
+struct DrawListTest : ::testing::Test {
+    SceneFixture fixture;
+
+    DrawList build(bool placeholders = false) {
+        engine::DrawListOptions options;
+        options.placeholderBlocks = placeholders;
+        return DrawList::build(fixture.world, options);
+    }
+    static std::vector<std::string> names(const DrawList& list) {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : list.commands) out.push_back(c.kind == DrawKind::Rect ? "#rect" : c.name);
+        return out;
+    }
+    static const DrawCommand& named(const DrawList& list, const std::string& name) {
+        for (const DrawCommand& c : list.commands) {
+            if (c.name == name) return c;
+        }
+        ADD_FAILURE() << "nothing drawn as " << name;
+        return list.commands.front();
+    }
+    void SetUp() override {
+        fixture.world.setScreenSize({200.0f, 100.0f});
+        ASSERT_TRUE(fixture.loadScene(boardScene));
+    }
+};
+
+TEST_F(DrawListTest, FarthestFirstThenSortingOrderThenHierarchyAndHiddenSpritesAreLeftOut) {
+    EXPECT_EQ(names(build()), (std::vector<std::string>{"far", "under", "near", "ghost", "mirrored"}));
+}
+
+TEST_F(DrawListTest, SpritesLandThroughTheCameraWithTheirLowerLeftCornerOnTheObject) {
+    const DrawList list = build();
+    struct Case {
+        const char* sprite;
+        engine::ScreenRect rect;
+    };
+    const Case cases[] = {
+        {"near", {{100.0f, 50.0f}, {110.0f, 60.0f}}},
+        {"far", {{110.0f, 50.0f}, {120.0f, 60.0f}}},
+        // Scaled twice as wide; its own size is 1 x 2 units.
+        {"ghost", {{70.0f, 30.0f}, {90.0f, 50.0f}}},
+        // A negative scale reaches to the left of the object.
+        {"mirrored", {{130.0f, 50.0f}, {140.0f, 60.0f}}},
+    };
+    for (const Case& c : cases) {
+        expectRect(named(list, c.sprite).rect, c.rect, c.sprite);
+    }
+}
+
+TEST_F(DrawListTest, FlipColourAndAlphaReachTheRenderer) {
+    const DrawList list = build();
+    const DrawCommand& ghost = named(list, "ghost");
+    EXPECT_TRUE(ghost.flipX);
+    EXPECT_EQ(ghost.color, (engine::DrawColor{1.0f, 0.5f, 0.25f, 0.5f}));
+    EXPECT_TRUE(named(list, "mirrored").flipX) << "a negative x scale mirrors the sprite";
+    EXPECT_FALSE(named(list, "near").flipX);
+}
+
+TEST_F(DrawListTest, TheCameraFollowsTheScreenAspectRatio) {
+    fixture.world.setScreenSize({100.0f, 100.0f});  // 10 x 10 units now: x lands on 10x + 50
+    const DrawList list = build();
+    expectRect(named(list, "near").rect, {{50.0f, 50.0f}, {60.0f, 60.0f}}, "near");
+}
+
+TEST_F(DrawListTest, NoCameraDrawsNoWorld) {
+    fixture.world.destroy(fixture.object("Camera"));
+    fixture.frames(1);
+    EXPECT_TRUE(build().commands.empty());
+}
+
+TEST_F(DrawListTest, TheRendererGetsTheStaticLayerFirstThenTheRestInOrder) {
+    RecordingRenderer renderer;
+    renderer.drawList(build());
+    EXPECT_EQ(renderer.calls,
+              (std::vector<std::string>{"begin 200x100", "layer 5", "sprite far", "sprite under", "sprite near",
+                                        "sprite ghost", "sprite mirrored", "end"}));
+}
+
+struct StaticLayerTest : ::testing::Test {
+    SceneFixture fixture;
+    void SetUp() override {
+        fixture.world.setScreenSize({200.0f, 100.0f});
+        ASSERT_TRUE(fixture.loadScene(R"({
+          "scene": "Layers",
+          "objects": [
+            {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
+            {"name": "Floor", "components": {"SpriteRenderer": {"sprite": "floor"}}},
+            {"name": "Hero", "components": {"SpriteRenderer": {"sprite": "hero", "sortingOrder": 10}, "Animator": {}}},
+            {"name": "Sign", "components": {"SpriteRenderer": {"sprite": "sign", "sortingOrder": 20}}}
+          ]
+        })"));
+    }
+};
+
+TEST_F(StaticLayerTest, TheLayerEndsAtTheFirstAnimatedSpriteSoDepthOrderHolds) {
+    const DrawList list = DrawList::build(fixture.world);
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.staticCount, 1u) << "the sign lies above the hero, so it cannot be drawn in the layer below it";
+}
+
+TEST_F(StaticLayerTest, TheKeyChangesOnlyWhenTheLayerWouldLookDifferent) {
+    const std::uint64_t first = DrawList::build(fixture.world).staticKey();
+    fixture.object("Hero").setPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(DrawList::build(fixture.world).staticKey(), first) << "the hero is not in the layer";
+
+    fixture.object("Floor").setPosition({1.0f, 0.0f, 0.0f});
+    const std::uint64_t moved = DrawList::build(fixture.world).staticKey();
+    EXPECT_NE(moved, first);
+    fixture.component<engine::SpriteRenderer>("Floor").alpha = 0.5f;
+    EXPECT_NE(DrawList::build(fixture.world).staticKey(), moved);
+    fixture.world.setScreenSize({300.0f, 100.0f});
+    EXPECT_NE(DrawList::build(fixture.world).staticKey(), moved);
+}
+
+TEST(DrawListPlaceholderTest, SolidBoxesWithoutALookDrawAsBlocksBelowSprites) {
+    SceneFixture fixture;
+    fixture.world.setScreenSize({200.0f, 100.0f});
+    ASSERT_TRUE(fixture.loadScene(R"({
+      "scene": "Walls",
+      "objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
+        {"name": "Hero", "components": {"SpriteRenderer": {"sprite": "hero"}}},
+        {"name": "Wall", "position": [1, 2, 0], "components": {"BoxCollider": {"offset": [0.5, 0.5]}}},
+        {"name": "Trigger", "components": {"BoxCollider": {"isTrigger": true}}},
+        {"name": "Dressed", "components": {"BoxCollider": {}},
+         "children": [{"name": "Look", "components": {"SpriteRenderer": {"sprite": "dressed"}}}]}
+      ]
+    })"));
+    fixture.frames(1);
+    engine::DrawListOptions options;
+    options.placeholderBlocks = true;
+    const DrawList list = DrawList::build(fixture.world, options);
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].kind, DrawKind::Rect);
+    expectRect(list.commands[0].rect, {{110.0f, 70.0f}, {120.0f, 80.0f}}, "wall");
+    EXPECT_EQ(list.commands[1].name, "hero");
+    EXPECT_EQ(list.commands[2].name, "dressed");
+    EXPECT_EQ(DrawList::build(fixture.world).commands.size(), 2u) << "blocks only when asked for";
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST(DrawListInterfaceTest, TheInterfaceDrawsOnTopInHierarchyOrderImageBeforeLabel) {
+    testsupport::SceneFixture fixture;
+    fixture.world.setScreenSize({200.0f, 100.0f});
+    ASSERT_TRUE(fixture.loadScene(R"({
+      "scene": "Menu",
+      "objects": [
+        {"name": "Panel", "components": {"UIElement": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.5]},
+                                          "Image": {"color": [0, 0, 1], "alpha": 0.75}},
+         "children": [
+           {"name": "Button", "components": {
+              "UIElement": {"anchorMin": [0.5, 0.5], "anchorMax": [1, 1]},
+              "Image": {"sprite": "button_up"},
+              "Text": {"text": "Retry", "fontSize": 20, "alignment": "MiddleCenter", "color": [1, 1, 1]}}},
+           {"name": "Folded", "scale": [0, 1, 1], "components": {"UIElement": {}, "Image": {"sprite": "folded"}}},
+           {"name": "Hidden", "components": {"UIElement": {}, "Image": {"sprite": "hidden", "alpha": 0}}},
+           {"name": "Silent", "components": {"UIElement": {}, "Text": {"text": ""}}}
+         ]},
+        {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
+        {"name": "Hero", "components": {"SpriteRenderer": {"sprite": "hero"}}}
+      ]
+    })"));
+    const DrawList list = DrawList::build(fixture.world);
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].name, "hero") << "the world first, whatever the hierarchy order";
+
+    const DrawCommand& panel = list.commands[1];
+    EXPECT_EQ(panel.kind, DrawKind::Rect) << "an image without a sprite is a plain rectangle";
+    EXPECT_EQ(panel.color, (engine::DrawColor{0.0f, 0.0f, 1.0f, 0.75f}));
+    expectRect(panel.rect, {{0.0f, 0.0f}, {100.0f, 50.0f}}, "panel");
+
+    EXPECT_EQ(list.commands[2].kind, DrawKind::Sprite);
+    EXPECT_EQ(list.commands[2].name, "button_up");
+    expectRect(list.commands[2].rect, {{50.0f, 25.0f}, {100.0f, 50.0f}}, "button");
+    const DrawCommand& label = list.commands[3];
+    EXPECT_EQ(label.kind, DrawKind::Text);
+    EXPECT_EQ(label.name, "Retry");
+    EXPECT_EQ(label.pixelHeight, 20.0f);
+    EXPECT_EQ(label.alignment, engine::TextAlignment::MiddleCenter);
+    EXPECT_EQ(list.staticCount, 1u) << "the interface is never cached with the tiles";
+}
+
+}  // namespace
+}  // namespace enginetest
