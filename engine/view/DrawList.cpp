@@ -51,14 +51,16 @@ WorldItem spriteItem(const Camera& camera, const SpriteRenderer& renderer) {
     const GameObject& object = renderer.gameObject();
     const Vector3 position = object.position();
     const Vector3 scale = object.lossyScale();
-    const Vector2 corner{position.x + renderer.size.x * scale.x, position.y + renderer.size.y * scale.y};
+    const Vector2 extent{renderer.size.x * scale.x, renderer.size.y * scale.y};
+    const Vector2 origin{position.x - renderer.pivot.x * extent.x, position.y - renderer.pivot.y * extent.y};
+    const Vector2 corner = origin + extent;
     WorldItem item;
     item.depth = position.z;
     item.sortingOrder = renderer.sortingOrder;
     item.animated = animatedFromAbove(object);
     item.command.kind = DrawKind::Sprite;
     item.command.name = renderer.sprite;
-    item.command.rect = screenRectOf(camera, {position.x, position.y}, corner);
+    item.command.rect = screenRectOf(camera, origin, corner);
     // A negative x scale mirrors the sprite just as the flag does; both together cancel.
     item.command.flipX = renderer.flipX != (scale.x < 0.0f);
     item.command.color = {renderer.color.x, renderer.color.y, renderer.color.z, renderer.alpha};

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-/// The sprite's lower-left corner sits on the object's position and it covers `size` world units, scaled by the
-/// object's world scale; `flipX` mirrors it (a piece facing left). Higher `sortingOrder` draws on top.
+/// The sprite covers `size` world units, scaled by the object's world scale, with its `pivot` (a fraction of its
+/// size; (0, 0), the lower-left corner, by default, as tile pieces stand) on the object's position; `flipX` mirrors
+/// it (a piece facing left). Higher `sortingOrder` draws on top.
 class SpriteRenderer : public Component {
 public:
     std::string sprite;
@@ -20,11 +21,13 @@ public:
     Vector3 color{1.0f, 1.0f, 1.0f};
     float alpha = 1.0f;
     int sortingOrder = 0;
+    Vector2 pivot{0.0f, 0.0f};
 
     static void describe(Fields<SpriteRenderer>& f) {
         f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("size", &SpriteRenderer::size)(
             "color", &SpriteRenderer::color)("alpha", &SpriteRenderer::alpha)("sortingOrder",
-                                                                                &SpriteRenderer::sortingOrder);
+                                                                                &SpriteRenderer::sortingOrder)(
+            "pivot", &SpriteRenderer::pivot);
     }
 
     /// Drawn this frame: enabled on an active object, with a sprite, not fully transparent, and not scaled to 0.

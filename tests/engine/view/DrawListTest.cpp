@@ -121,6 +121,19 @@ TEST_F(DrawListTest, SpritesLandThroughTheCameraWithTheirLowerLeftCornerOnTheObj
     }
 }
 
+TEST(DrawListPivotTest, APivotPutsThatPointOfTheSpriteOnTheObject) {
+    SceneFixture fixture;
+    fixture.world.setScreenSize({200.0f, 100.0f});
+    ASSERT_TRUE(fixture.loadScene(R"({"scene": "Pivot", "objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": {"Camera": {"orthographicSize": 5}}},
+        {"name": "Centred", "position": [-6, 2, 0],
+         "components": {"SpriteRenderer": {"sprite": "centred", "pivot": [0.5, 0.5], "size": [2, 2]}}}]})"));
+    const DrawList list = DrawList::build(fixture.world, engine::DrawListOptions{});
+    ASSERT_EQ(list.commands.size(), 1u);
+    expectRect(list.commands.front().rect, {{30.0f, 60.0f}, {50.0f, 80.0f}}, "centred");
+}
+
 TEST_F(DrawListTest, FlipColourAndAlphaReachTheRenderer) {
     const DrawList list = build();
     const DrawCommand& ghost = named(list, "ghost");
