@@ -8,7 +8,6 @@
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/EngineComponents.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
 #include "engine/scene/World.hpp"
@@ -52,7 +51,6 @@ int runWithWindow(const engine::RunOptions& options, std::chrono::steady_clock::
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     engine::registerEngineComponents();
-    engine::registerAudioComponents();
     sixrealms::registerGameComponents();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);

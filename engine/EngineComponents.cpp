@@ -1,6 +1,7 @@
 // EngineComponents.cpp: the engine's components by the names scene files use.
 #include "engine/EngineComponents.hpp"
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/ui/Button.hpp"
@@ -30,6 +31,7 @@ void registerEngineComponents() {
     registry.add<Toggle>("Toggle");
     registry.add<ToggleGroup>("ToggleGroup");
     registry.add<Slider>("Slider");
+    registry.add<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

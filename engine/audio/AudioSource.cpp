@@ -39,6 +39,5 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() { stop(); }
 
-void registerAudioComponents() { Registry::global().add<AudioSource>("AudioSource"); }
 
 }  // namespace engine

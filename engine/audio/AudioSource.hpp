@@ -42,7 +42,5 @@ private:
     VoiceId voice_ = 0;
 };
 
-/// Lets scene files name AudioSource. Safe to call more than once.
-void registerAudioComponents();
 
 }  // namespace engine

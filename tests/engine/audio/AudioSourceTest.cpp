@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
 #include "tests/support/SceneFixture.hpp"
@@ -19,7 +20,7 @@ struct AudioSourceTest : ::testing::Test {
     std::unique_ptr<engine::AudioBackend> previous;
 
     void SetUp() override {
-        engine::registerAudioComponents();
+        engine::registerEngineComponents();
         auto silent = std::make_unique<engine::NullAudioBackend>();
         backend = silent.get();
         previous = engine::AudioBackend::install(std::move(silent));
