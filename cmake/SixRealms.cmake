@@ -20,8 +20,9 @@ if(SIXREALMS_SANITIZE)
 endif()
 
 if(SIXREALMS_FUZZ)
-  # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Everything runs under the sanitizers; only the engine, whose readers the targets fuzz, is instrumented for
+  # coverage (clang 14 cannot instrument some of the game's routines), and only the fuzz programs link libFuzzer.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

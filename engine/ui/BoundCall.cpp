@@ -11,7 +11,8 @@ std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + 
 
 Component* componentOfType(const GameObject& object, const ComponentType& type) {
     for (const auto& component : object.components()) {
-        if (std::type_index(typeid(*component)) == type.type) return component.get();
+        const Component& held = *component;
+        if (std::type_index(typeid(held)) == type.type) return component.get();
     }
     return nullptr;
 }

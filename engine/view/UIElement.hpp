@@ -10,6 +10,7 @@ namespace engine {
 struct ScreenRect {
     Vector2 min;
     Vector2 max;
+    bool operator==(const ScreenRect&) const = default;
     bool contains(Vector2 point) const {
         return max.x > min.x && max.y > min.y && point.x >= min.x && point.x <= max.x && point.y >= min.y &&
                point.y <= max.y;
