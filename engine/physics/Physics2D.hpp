@@ -41,7 +41,6 @@ public:
     void sync();
 
     PhysicsWorld& world() { return physicsWorld_; }
-    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
 
     // Called by colliders.
     void add(BoxCollider& collider);

@@ -38,7 +38,6 @@ void GameObject::refreshActiveInHierarchy() {
     const bool now = activeSelf_ && parentActive;
     const bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
-    ++transformStamp_;
     if (changed) {
         notifyPlacementChanged();
         world_->onActivityChanged(*this, now);
@@ -47,8 +46,6 @@ void GameObject::refreshActiveInHierarchy() {
 }
 
 void GameObject::markTransformChanged() {
-    ++transformStamp_;
-    world_->noteTransformChanged();
     notifyPlacementChanged();
     for (GameObject* child : children_) child->markTransformChanged();
 }

@@ -86,9 +86,6 @@ public:
     }
     Component& attach(std::unique_ptr<Component> component);
 
-    /// Bumped on every change of place, scale, activity or parent of this object or an ancestor.
-    std::uint64_t transformStamp() const { return transformStamp_; }
-
     template <class Visit>
     void forEachInHierarchy(Visit&& visit, bool includeInactive = true);
 
@@ -114,7 +111,6 @@ private:
     std::vector<GameObject*> children_;  // owned by the world
     Vector3 localPosition_;
     Vector3 localScale_ = Vector3::one();
-    std::uint64_t transformStamp_ = 1;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

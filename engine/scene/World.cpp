@@ -15,13 +15,6 @@ namespace {
 
 constexpr int maximumDestructionRounds = 64;  // onDestroy handlers that keep destroying stop somewhere
 
-template <class Visit>
-void forEachComponent(GameObject& root, Visit&& visit) {
-    root.forEachInHierarchy([&](GameObject& object) {
-        for (std::size_t i = 0; i < object.components().size(); ++i) visit(*object.components()[i]);
-    });
-}
-
 }  // namespace
 
 World::World() : physics_(std::make_unique<Physics2D>(*this)), pointers_(std::make_unique<PointerRouter>(*this)) {}
@@ -64,11 +57,9 @@ void World::destroy(GameObject& object) {
     // Nothing more of it runs: its routines stop now and its handlers are skipped until it goes.
     object.forEachInHierarchy([this](GameObject& o) {
         o.destroyRequested_ = true;
-        ++o.transformStamp_;
         o.notifyPlacementChanged();
         for (const auto& c : o.components_) routines_.stopAllOwnedBy(c->handle());
     });
-    noteTransformChanged();
     pendingObjectDestruction_.emplace_back(object);
 }
 
@@ -186,7 +177,6 @@ void World::runPendingStarts() {
 }
 
 void World::onActivityChanged(GameObject& object, bool nowActive) {
-    noteTransformChanged();
     if (nowActive) {
         if (awakeSuppressed_ > 0 || staging_) return;
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -212,7 +202,6 @@ void World::onActivityChanged(GameObject& object, bool nowActive) {
 }
 
 void World::onComponentEnabledChanged(Component& component) {
-    noteTransformChanged();
     component.placementChanged();
     if (!component.awoken_ || !component.gameObject().activeInHierarchy_) return;
     if (component.enabled_ && !component.enableNotified_) {

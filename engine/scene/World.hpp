@@ -110,8 +110,6 @@ public:
     /// Incremented whenever objects, components or the hierarchy change shape.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChanged() { ++structureVersion_; }
-    void noteTransformChanged() { ++transformVersion_; }
-    std::uint64_t transformVersion() const { return transformVersion_; }
     void awakeComponent(Component& component);
     void queueStart(Component& component);
     void runPendingStarts();
@@ -160,7 +158,6 @@ private:
     std::string activeSceneName_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;
-    std::uint64_t transformVersion_ = 1;
     std::uint64_t handlerOrderVersion_ = 0;
     std::vector<Component*> handlerOrder_;
 };
