@@ -7,6 +7,10 @@ void registerGameComponents() {
     registerMovementComponents();
     registerPlayerComponents();
     registerCatalogueComponents();
+    registerAdvertisingComponents();
+    registerCharacterComponents();
+    registerInterfaceComponents();
+    registerSettingsComponents();
 }
 
 }  // namespace sixrealms

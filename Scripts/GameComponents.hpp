@@ -10,5 +10,9 @@ void registerGameComponents();
 void registerMovementComponents();   // Scripts/Extensions
 void registerPlayerComponents();     // Scripts/Player
 void registerCatalogueComponents();  // Scripts/Scenes: catalogue and camera
+void registerAdvertisingComponents();  // Scripts/Scenes: the advertising manager
+void registerCharacterComponents();    // Scripts/Character: talking characters
+void registerInterfaceComponents();    // Scripts/Scenes: in-level interface and level buttons
+void registerSettingsComponents();     // Scripts/Scenes and Scripts/Tests: settings, music, language, debug tools
 
 }  // namespace sixrealms

@@ -11,6 +11,8 @@
 
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/headless/SceneDump.hpp"
+#include "engine/localization/LocalizationService.hpp"
+#include "engine/platform/RunServices.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
 namespace engine {
@@ -56,6 +58,8 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
     auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
     world_->setSceneSource(loader);
+    world_->services() = makeRunServices(std::shared_ptr<const AssetFiles>(loader, &loader->files()),
+                                         LocalizationService::systemLanguageFromEnvironment(), options.headless);
     const std::string scene = options.scene.empty() ? firstSceneName(*loader) : options.scene;
     if (scene.empty()) return "the build list of " + options.assets.string() + " names no scene";
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/AdService.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/scene/Component.hpp"
@@ -327,7 +328,27 @@ void World::updatePass() {
     }
 }
 
+bool World::pausedByFullScreenAd() const { return services_.ads && services_.ads->showingFullScreen(); }
+
+bool World::advanceAdvertising(float frameSeconds) {
+    if (!services_.ads) return false;
+    inFrame_ = true;
+    services_.ads->update(frameSeconds);
+    if (!pausedByFullScreenAd()) {
+        inFrame_ = false;
+        return false;
+    }
+    // The advert covers the screen: the game's clock stands still and touches meant for the game are dropped.
+    pendingPointerEvents_.clear();
+    flushDestruction();
+    inFrame_ = false;
+    processSceneLoad();
+    if (drawHook) drawHook(*this);
+    return true;
+}
+
 void World::frame(float frameSeconds) {
+    if (advanceAdvertising(frameSeconds)) return;
     inFrame_ = true;
     clock_.beginFrame(frameSeconds);
     runPendingStarts();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/PointerEvent.hpp"
+#include "engine/platform/PlatformServices.hpp"
 #include "engine/scene/Clock.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Routine.hpp"
@@ -91,6 +92,11 @@ public:
     /// The stored preferences of this run, or nullptr when the run keeps none.
     PreferenceStore* preferences() const { return preferences_.get(); }
     void setPreferences(std::shared_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
+    /// Texts, network, web pages and adverts of this run; each may be missing.
+    PlatformServices& services() { return services_; }
+    const PlatformServices& services() const { return services_; }
+    /// True while a full-screen advert covers the game: frames then only advance the advert.
+    bool pausedByFullScreenAd() const;
 
     // --- scenes -------------------------------------------------------------------------------------------
     void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -128,6 +134,8 @@ private:
     friend class GameObject;
 
     void fixedStep();
+    /// Delivers the advertising service's due events; true when a full-screen advert holds the frame.
+    bool advanceAdvertising(float frameSeconds);
     void dispatchPointerEvents();
     void updatePass();
     void processSceneLoad();
@@ -155,6 +163,7 @@ private:
     std::optional<std::string> pendingSceneLoad_;
     std::shared_ptr<SceneSource> sceneSource_;
     std::shared_ptr<PreferenceStore> preferences_;
+    PlatformServices services_;
     std::string activeSceneName_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;

@@ -6,6 +6,8 @@
 
 #include "Scripts/GameComponents.hpp"
 #include "engine/EngineComponents.hpp"
+#include "engine/ads/AdSettings.hpp"
+#include "engine/localization/LocalizationService.hpp"
 #include "engine/scene/FieldCodec.hpp"
 
 namespace testsupport {
@@ -31,6 +33,20 @@ SceneFixture::SceneFixture(Assets assets) : dataDirectory_(freshDataDirectory())
     preferences_ = std::make_shared<engine::PreferenceStore>(dataDirectory_ / engine::PreferenceStore::fileName);
     world.setSceneSource(loader_);
     world.setPreferences(preferences_);
+    installServices();
+}
+
+void SceneFixture::installServices() {
+    engine::PlatformServices& services = world.services();
+    network_ = std::make_shared<engine::FixedNetworkReachability>(true);
+    webPages_ = std::make_shared<engine::RecordingWebPageOpener>();
+    services.network = network_;
+    services.webPages = webPages_;
+    std::optional<std::string> error;
+    services.ads = engine::makeSimulatedAdService(engine::readAdSettings(loader_->files(), error));
+    // No system language: the service selects nothing by itself, as on a machine whose language is not offered.
+    services.localization = std::make_shared<engine::LocalizationService>(
+        std::shared_ptr<const engine::AssetFiles>(loader_, &loader_->files()), "");
 }
 
 SceneFixture::~SceneFixture() {

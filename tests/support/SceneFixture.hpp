@@ -12,6 +12,8 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/platform/NetworkReachability.hpp"
+#include "engine/platform/WebPageOpener.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
 
@@ -35,6 +37,10 @@ public:
     engine::SceneLoader& loader() { return *loader_; }
     engine::PreferenceStore& preferences() { return *preferences_; }
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    /// The run's network answer (reachable at first) and the web pages asked for; the world's other services
+    /// (texts, adverts) are in world.services() and may be replaced by a test.
+    engine::FixedNetworkReachability& network() { return *network_; }
+    engine::RecordingWebPageOpener& webPages() { return *webPages_; }
 
     /// Adds a prefab or any other asset file, given by its path under the assets folder.
     void addFile(const std::string& path, const std::string& text);
@@ -70,10 +76,13 @@ public:
 
 private:
     void writeBuildList();
+    void installServices();
     void sendPointer(engine::PointerAction action, engine::Vector2 screen, int pointerId);
 
     std::shared_ptr<engine::SceneLoader> loader_;
     std::shared_ptr<engine::PreferenceStore> preferences_;
+    std::shared_ptr<engine::FixedNetworkReachability> network_;
+    std::shared_ptr<engine::RecordingWebPageOpener> webPages_;
     std::filesystem::path dataDirectory_;
     std::vector<std::string> buildList_;
 };

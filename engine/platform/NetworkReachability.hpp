@@ -1,0 +1,39 @@
+// NetworkReachability.hpp: whether the machine can reach a network now, asked by the game before loading adverts.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+class AssetFiles;
+
+class NetworkReachability {
+public:
+    virtual ~NetworkReachability() = default;
+    virtual bool reachable() const = 0;
+};
+
+/// Asks the machine: reachable while any interface other than loopback is up with an address.
+class SystemNetworkReachability final : public NetworkReachability {
+public:
+    bool reachable() const override;
+};
+
+/// A fixed answer, for tests and for the "reachability" setting; can be switched while the game runs.
+class FixedNetworkReachability final : public NetworkReachability {
+public:
+    explicit FixedNetworkReachability(bool reachable) : reachable_(reachable) {}
+    bool reachable() const override { return reachable_; }
+    void setReachable(bool reachable) { reachable_ = reachable; }
+
+private:
+    bool reachable_;
+};
+
+/// The run's reachability from the settings file "settings/platform.json" ("reachability": "system", "reachable"
+/// or "unreachable"); the machine's own answer when the file or the setting is absent. A malformed file is
+/// logged with its place and the machine's answer used.
+std::shared_ptr<NetworkReachability> makeNetworkReachability(const AssetFiles& files);
+
+}  // namespace engine
