@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Scripts/GameComponents.hpp"
+#include "Scripts/Scenes/InterfaceManager.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
@@ -28,18 +29,21 @@ std::optional<std::string> catalogueSpritePath(const std::string& sprite) {
     return asset->path;
 }
 
-/// Retrying reloads the level from its authored state, as the interface's retry button does.
-void retryLevel(engine::World& world) { world.requestSceneLoad(world.activeSceneName()); }
+/// R retries through the interface, closing animation included, as its retry button does; a scene without an
+/// interface has nothing to retry.
+void retryLevel(engine::World& world) { sixrealms::InterfaceManager::retry(world); }
 
-void goBackUnavailable(engine::World& world) {
-    engine::Log::info("Escape: the scene \"" + world.activeSceneName() + "\" has no go-back button yet");
+/// Escape is the go-back button's click, so it leads exactly where the button does.
+void goBack(engine::World& world) {
+    if (sixrealms::InterfaceManager::pressGoBack(world)) return;
+    engine::Log::info("Escape: the scene \"" + world.activeSceneName() + "\" has no go-back button to press");
 }
 
 int runWithWindow(const engine::RunOptions& options, std::chrono::steady_clock::time_point start) {
     engine::FrontEndHooks hooks;
     hooks.spritePath = catalogueSpritePath;
     hooks.retry = retryLevel;
-    hooks.goBack = goBackUnavailable;
+    hooks.goBack = goBack;
     hooks.processStart = start;
     if (options.screenshot) return engine::runScreenshot(options, hooks, std::cout, std::cerr);
     return engine::runWindowed(options, hooks, std::cout, std::cerr);

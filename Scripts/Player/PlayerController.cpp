@@ -14,6 +14,7 @@
 #include "Scripts/Extensions/Probes.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/core/Log.hpp"
@@ -395,7 +396,9 @@ engine::Routine PlayerController::Hit() {
     world().requestSceneLoad(world().activeSceneName());
 }
 
-void PlayerController::destroyBannerAd() {}
+void PlayerController::destroyBannerAd() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestroyBannerAd();
+}
 
 void PlayerController::closeInterface() {
     if (engine::Animator* closing = interfaceAnimator.get()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Scripts/Extensions/Region.hpp"
@@ -53,9 +54,20 @@ private:
     void ListenToBannerAdEvents();
     void RegisterRewardedAdEventHandlers(const std::shared_ptr<engine::RewardedAd>& ad);
 
+    /// The run's advertising service; without one, the first caller logs a single error line.
+    engine::AdService* service();
+    void readAdUnitIds();
+    void onBannerLoaded(const std::shared_ptr<engine::BannerView>& banner);
+    void onRewardedAdAnswered(std::shared_ptr<engine::RewardedAd> ad, const std::optional<engine::AdError>& error);
+    void keepRewardedAd(std::shared_ptr<engine::RewardedAd> ad);
+    void releaseRewardedAd();
+    /// The player watched the advert through: the level counts as finished and the next one loads at once.
+    void onUserEarnedReward(const engine::AdReward& reward);
+
     std::string bannerAdUnitId_;
     std::string rewardedAdUnitId_;
     std::shared_ptr<engine::BannerView> bannerView_;
+    bool missingServiceReported_ = false;
 };
 
 }  // namespace sixrealms

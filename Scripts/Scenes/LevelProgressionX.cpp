@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Scripts/Extensions/SceneManagerExtensions.hpp"
+#include "Scripts/Scenes/AdsManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
@@ -101,7 +102,30 @@ void LevelProgressionX::applyCompletionRule(engine::PreferenceStore& preferences
     preferences.save();
 }
 
-void LevelProgressionX::removeBannerWhileNoAdvertisingExists() {}
+void LevelProgressionX::destroyBanner() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestroyBannerAd();
+}
+
+void LevelProgressionX::skip(engine::World& world) {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) {
+        engine::Log::error("Skip asked in \"" + world.activeSceneName() +
+                           "\" without an advertising manager; the level stays");
+        return;
+    }
+    const engine::PreferenceStore* preferences = world.preferences();
+    if (!preferences) {
+        engine::Log::error("Skip asked in \"" + world.activeSceneName() +
+                           "\" without a preference store; the level stays");
+        return;
+    }
+    if (currentLevel(*preferences) == globalLevel(ads->Region, ads->CurrentSceneLevel)) {
+        ads->ShowRewardedAd();
+        return;
+    }
+    ads->DestroyBannerAd();
+    world.requestSceneLoad(nextLevelSceneName(ads->Region, ads->CurrentSceneLevel));
+}
 
 void LevelProgressionX::finishLevel(engine::World& world, FinishedLevel finished) {
     engine::PreferenceStore* preferences = world.preferences();
@@ -116,7 +140,7 @@ void LevelProgressionX::finishLevel(engine::World& world, FinishedLevel finished
 engine::Routine LevelProgressionX::closingTransition(engine::World* world,
                                                      engine::Ref<engine::Animator> interfaceAnimator,
                                                      std::string targetScene, std::optional<FinishedLevel> finished) {
-    removeBannerWhileNoAdvertisingExists();
+    destroyBanner();
     if (engine::Animator* animator = interfaceAnimator.get()) animator->setTrigger(closingTrigger);
     co_await engine::waitSeconds(closingSeconds);
     if (finished) finishLevel(*world, *finished);
@@ -131,7 +155,7 @@ engine::Routine LevelProgressionX::levelEntry(engine::World* world, Region regio
 
 engine::Routine LevelProgressionX::gameEnd(engine::World* world, FinishedLevel finished) {
     finishLevel(*world, finished);
-    removeBannerWhileNoAdvertisingExists();
+    destroyBanner();
     co_await engine::waitSeconds(gameEndSeconds);
     world->requestSceneLoad(villageSceneName);
 }

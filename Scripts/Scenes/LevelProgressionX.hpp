@@ -84,12 +84,19 @@ public:
     /// wait, then the village loads without the closing animation.
     static engine::Routine gameEnd(engine::World* world, FinishedLevel finished);
 
-    /// Stands in for the advertising manager's banner removal, which every scene change goes through; the
-    /// manager does not exist yet, so there is never a banner to remove.
-    static void removeBannerWhileNoAdvertisingExists();
+    /// Every scene change started by the game takes the banner down first: the live advertising manager's
+    /// DestroyBannerAd, or nothing when the game has no advertising manager.
+    static void destroyBanner();
+
+    /// The unlock button. On the frontier level the rewarded advert is shown (its reward finishes the level);
+    /// on any other level (finished before), the banner goes and the next level loads at once, without the closing
+    /// animation and without touching stored progress. The level is the advertising manager's context.
+    static void skip(engine::World& world);
+
+    /// The completion rule on the world's preference store; without a store one error line names the level.
+    static void finishLevel(engine::World& world, FinishedLevel finished);
 
 private:
-    static void finishLevel(engine::World& world, FinishedLevel finished);
     static std::string twoDigitNumber(int number);
     static std::string_view secondPiece(std::string_view sceneName, bool& found);
 };

@@ -32,6 +32,20 @@ struct AdRequest {};
 enum class AdSize { Banner };
 enum class AdPosition { Bottom };
 
+/// What the adverts put over the game right now, for a window to draw; a plain copy, so drawing needs no service.
+struct AdOverlay {
+    /// A banner has loaded and has not been destroyed: a strip at the bottom of the screen.
+    bool bannerShown = false;
+    /// A rewarded advert covers the whole screen.
+    bool fullScreenShown = false;
+    /// Seconds of its countdown still to run (0 once it is over).
+    double secondsLeft = 0.0;
+    /// The countdown is over and the advert waits for the player to close it, reward included.
+    bool closeOffered = false;
+
+    bool operator==(const AdOverlay&) const = default;
+};
+
 /// A banner strip. Events are delivered on the game thread, between frames, never inside the call that caused
 /// them; a handler may destroy the banner (its own handle stays valid until the handler returns).
 class BannerView {
@@ -68,6 +82,8 @@ public:
 
     virtual bool canShowAd() const = 0;
     virtual void show(std::function<void(const AdReward&)> onUserEarnedReward) = 0;
+    /// Releases the advert (taking it off the screen if it shows); it delivers no event afterwards, not even one
+    /// already queued.
     virtual void destroy() = 0;
     virtual std::optional<std::string> responseInfo() const = 0;
 };
@@ -92,6 +108,16 @@ public:
     virtual void update(double realSeconds) = 0;
     /// True while a full-screen advert covers the game: the world then stops its clock and drops input.
     virtual bool showingFullScreen() const = 0;
+
+    // What a front end needs beyond the game's own calls. The defaults suit a service that shows nothing.
+
+    virtual AdOverlay overlay() const { return {}; }
+    /// The player closes the full-screen advert: after its countdown with the reward, before it without.
+    virtual void closeFullScreen() {}
+    /// Who ends a full-screen advert once its countdown is over, overriding the settings for this run: the
+    /// advert itself (true: runs where nobody can press Close, so that they cannot wait forever) or the player
+    /// through closeFullScreen() (false: a window that draws the Close button).
+    virtual void setClosesItself(bool /*closesItself*/) {}
 };
 
 }  // namespace engine

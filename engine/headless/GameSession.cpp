@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/ads/AdService.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/headless/SceneDump.hpp"
 #include "engine/localization/LocalizationService.hpp"
@@ -60,6 +61,11 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     world_->setSceneSource(loader);
     world_->services() = makeRunServices(std::shared_ptr<const AssetFiles>(loader, &loader->files()),
                                          LocalizationService::systemLanguageFromEnvironment(), options.headless);
+    // Game time stands still while a full-screen advert shows, and nobody can press its Close button here: it
+    // has to close itself, or a run to --seconds would never end. The window hands that button to the player.
+    if (AdService* ads = world_->services().ads.get(); ads && (options.headless || options.screenshot)) {
+        ads->setClosesItself(true);
+    }
     const std::string scene = options.scene.empty() ? firstSceneName(*loader) : options.scene;
     if (scene.empty()) return "the build list of " + options.assets.string() + " names no scene";
 

@@ -1,16 +1,73 @@
-// LocalizationService.cpp: placeholder until the string tables are read.
+// LocalizationService.cpp: the offered locales, the choice from the machine's language, and the table lookups.
 #include "engine/localization/LocalizationService.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
-namespace engine {
+#include "engine/assets/AssetFiles.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/localization/StringTableFile.hpp"
 
-LocalizationService::LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view)
-    : files_(std::move(files)), locales_{{"en", "English (en)", "en"}, {"fr", "French (fr)", "fr"}} {}
+namespace engine {
+namespace {
+
+constexpr std::string_view tableFolder = "strings/";
+constexpr std::string_view tableExtension = ".json";
+/// A language setting reads "language_TERRITORY.codeset@modifier" (or "language-TERRITORY"); only the language
+/// part chooses the locale.
+constexpr std::string_view languageEnd = "_-.@";
+constexpr const char* languageVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+/// Keys come from level files and may hold anything; log lines show them escaped and quoted.
+std::string printable(std::string_view text) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    constexpr unsigned char firstPrintable = 0x20;
+    constexpr unsigned char deleteCharacter = 0x7f;
+    constexpr unsigned highNibbleShift = 4;
+    constexpr unsigned nibbleMask = 0xf;
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < firstPrintable || byte == deleteCharacter) {
+            out += "\\x";
+            out += hexDigits[byte >> highNibbleShift];
+            out += hexDigits[byte & nibbleMask];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+LocalizationService::LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage)
+    : files_(std::move(files)), locales_{{"en", "English (en)", "en"}, {"fr", "French (fr)", "fr"}} {
+    selected_ = localeFromSystemLanguage(systemLanguage);
+}
 
 const Locale* LocalizationService::localeFromCode(std::string_view code) const {
     for (const Locale& locale : locales_) {
-        if (locale.code == code) return &locale;
+        if (equalIgnoringCase(locale.code, code) || equalIgnoringCase(locale.culture, code)) return &locale;
+    }
+    return nullptr;
+}
+
+const Locale* LocalizationService::localeFromSystemLanguage(std::string_view systemLanguage) const {
+    const std::string_view language = systemLanguage.substr(0, systemLanguage.find_first_of(languageEnd));
+    if (language.empty()) return nullptr;
+    for (const Locale& locale : locales_) {
+        if (equalIgnoringCase(locale.code, language)) return &locale;
     }
     return nullptr;
 }
@@ -18,16 +75,86 @@ const Locale* LocalizationService::localeFromCode(std::string_view code) const {
 bool LocalizationService::setSelectedLocale(std::string_view code) {
     const Locale* locale = localeFromCode(code);
     if (!locale) return false;
+    if (locale == selected_) return true;
     selected_ = locale;
     selectedLocaleChanged.raise();
     return true;
 }
 
-std::string LocalizationService::getLocalizedString(std::string_view, std::string_view key) { return std::string(key); }
+std::string LocalizationService::getLocalizedString(std::string_view tableName, std::string_view key) {
+    if (!isTableName(tableName)) {
+        if (reportedUnknownTables_.emplace(tableName).second) {
+            Log::error("strings: no string table is called " + printable(tableName) + "; its keys show as they are");
+        }
+        return std::string(key);
+    }
+    const std::string_view localeCode = selected_ ? std::string_view(selected_->code) : fallbackLocaleCode;
+    const LoadedTable& chosen = table(tableName, localeCode);
+    if (const auto found = chosen.entries.find(key); found != chosen.entries.end()) return found->second;
+    reportMissing(tableName, key, localeCode, chosen);
+    if (localeCode != fallbackLocaleCode) {
+        const LoadedTable& english = table(tableName, fallbackLocaleCode);
+        if (const auto found = english.entries.find(key); found != english.entries.end()) return found->second;
+        reportMissing(tableName, key, fallbackLocaleCode, english);
+    }
+    return std::string(key);
+}
+
+std::string LocalizationService::tableFilePath(std::string_view table, std::string_view localeCode) {
+    std::string path(tableFolder);
+    path += table;
+    path += '.';
+    path += localeCode;
+    path += tableExtension;
+    return path;
+}
+
+bool LocalizationService::isTableName(std::string_view table) {
+    return std::find(std::begin(tableNames), std::end(tableNames), table) != std::end(tableNames);
+}
 
 std::string LocalizationService::systemLanguageFromEnvironment() {
-    const char* value = std::getenv("LANG");
-    return value ? value : "";
+    for (const char* variable : languageVariables) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return value;
+    }
+    return "";
+}
+
+const LocalizationService::LoadedTable& LocalizationService::table(std::string_view tableName,
+                                                                   std::string_view localeCode) {
+    dropStaleTables();
+    const std::string path = tableFilePath(tableName, localeCode);
+    if (const auto cached = tables_.find(path); cached != tables_.end()) return cached->second;
+    LoadedTable loaded;
+    std::string text;
+    if (!files_) {
+        loaded.unreadable = "no asset files";
+    } else if (auto problem = files_->read(path, text)) {
+        loaded.unreadable = std::move(*problem);
+    } else {
+        StringTableFile::Result parsed = StringTableFile::parse(path, text);
+        if (parsed.error) Log::error(*parsed.error);
+        loaded.entries = std::move(parsed.entries);
+    }
+    return tables_.emplace(path, std::move(loaded)).first->second;
+}
+
+void LocalizationService::dropStaleTables() {
+    const std::uint64_t version = files_ ? files_->version() : 0;
+    if (version == tablesVersion_) return;
+    tables_.clear();
+    tablesVersion_ = version;
+}
+
+void LocalizationService::reportMissing(std::string_view tableName, std::string_view key,
+                                        std::string_view localeCode, const LoadedTable& loaded) {
+    std::string path = tableFilePath(tableName, localeCode);
+    std::string line = path + ": no text for key " + printable(key);
+    if (loaded.unreadable) line += " (the file cannot be read: " + *loaded.unreadable + ")";
+    if (!reportedMissing_.emplace(std::move(path), std::string(key)).second) return;
+    line += localeCode == fallbackLocaleCode ? "; the key itself is shown" : "; falling back to English";
+    Log::error(line);
 }
 
 }  // namespace engine

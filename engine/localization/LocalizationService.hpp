@@ -1,6 +1,7 @@
 // LocalizationService.hpp: string tables per locale, the selected locale, and the fallback for missing texts.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,37 +31,62 @@ struct Locale {
 class LocalizationService {
 public:
     static constexpr const char* fallbackLocaleCode = "en";
+    /// The tables the game has; any other name is refused before a file path is made from it.
+    static constexpr std::string_view tableNames[] = {"MainTable",   "ForestTable", "DesertTable", "TundraTable",
+                                                      "CaveTable",   "SwampTable",  "DungeonTable"};
 
     /// `files` must outlive the service. `systemLanguage` is the machine's language setting ("fr_FR.UTF-8", "C",
     /// empty): the service's own first selection is the offered locale whose code starts it, none otherwise.
     LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage);
+    /// The selection points into the service's own list of locales, so the service stays where it was made.
+    LocalizationService(const LocalizationService&) = delete;
+    LocalizationService& operator=(const LocalizationService&) = delete;
 
     const std::vector<Locale>& availableLocales() const { return locales_; }
-    /// The offered locale with this code, or nullptr (codes are compared without regard to case).
+    /// The offered locale with this code or this culture text form, or nullptr (compared without regard to case).
     const Locale* localeFromCode(std::string_view code) const;
+    /// The offered locale a machine language setting names ("fr_FR.UTF-8", "fr-CA", "en"), or nullptr ("C").
+    const Locale* localeFromSystemLanguage(std::string_view systemLanguage) const;
     /// nullptr until something is selected (a machine whose language is not offered).
     const Locale* selectedLocale() const { return selected_; }
     /// Selects an offered locale by code; an unknown code selects nothing new and returns false.
     bool setSelectedLocale(std::string_view code);
-    /// Raised after the selection changes.
+    /// Raised after the selection changes (not when the same locale is selected again).
     Event<> selectedLocaleChanged;
 
-    /// The text of `key` in `table` for the selected locale, with the fallback above. A table file that is
-    /// malformed is logged once with its file and place and reads as empty.
+    /// The text of `key` in `table` for the selected locale (English when none is), with the fallback above. A
+    /// table file that is malformed is logged once with its file and place and reads as empty.
     std::string getLocalizedString(std::string_view table, std::string_view key);
+
+    /// "strings/<table>.<code>.json"
+    static std::string tableFilePath(std::string_view table, std::string_view localeCode);
+    static bool isTableName(std::string_view table);
 
     /// The machine's language as the C library reports it to programs: LC_ALL, else LC_MESSAGES, else LANG.
     static std::string systemLanguageFromEnvironment();
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
-    const Table& table(std::string_view tableName, std::string_view localeCode);
+    /// A table as read, with why its file could not be read at all, for the missing-key lines.
+    struct LoadedTable {
+        Table entries;
+        std::optional<std::string> unreadable;
+    };
+
+    const LoadedTable& table(std::string_view tableName, std::string_view localeCode);
+    void dropStaleTables();
+    void reportMissing(std::string_view tableName, std::string_view key, std::string_view localeCode,
+                       const LoadedTable& loaded);
 
     std::shared_ptr<const AssetFiles> files_;
     std::vector<Locale> locales_;
     const Locale* selected_ = nullptr;
-    std::map<std::pair<std::string, std::string>, Table, std::less<>> tables_;
-    std::set<std::string, std::less<>> reportedMissing_;
+    /// Keyed by file path, which names both the table and the locale.
+    std::map<std::string, LoadedTable, std::less<>> tables_;
+    std::uint64_t tablesVersion_ = 0;
+    /// (file path, key) pairs already logged as missing.
+    std::set<std::pair<std::string, std::string>> reportedMissing_;
+    std::set<std::string, std::less<>> reportedUnknownTables_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+struct sockaddr;
+
 namespace engine {
 
 class AssetFiles;
@@ -18,6 +20,14 @@ public:
 class SystemNetworkReachability final : public NetworkReachability {
 public:
     bool reachable() const override;
+
+    /// Whether one interface entry (its flags and address, as the system lists them) can carry traffic off the
+    /// machine: up, running, not loopback, with an IPv4 or IPv6 address other than an IPv6 link-local one, which
+    /// every interface gives itself without any network behind it.
+    static bool carriesTraffic(unsigned int flags, const sockaddr* address);
+
+private:
+    mutable bool reportedFailure_ = false;
 };
 
 /// A fixed answer, for tests and for the "reachability" setting; can be switched while the game runs.
@@ -35,5 +45,8 @@ private:
 /// or "unreachable"); the machine's own answer when the file or the setting is absent. A malformed file is
 /// logged with its place and the machine's answer used.
 std::shared_ptr<NetworkReachability> makeNetworkReachability(const AssetFiles& files);
+
+/// Where the platform settings live among the assets.
+inline constexpr const char* platformSettingsPath = "settings/platform.json";
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <bit>
 #include <functional>
 
+#include "engine/ads/AdOverlayLayout.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/ui/Image.hpp"
@@ -142,6 +143,15 @@ void collectInterface(const World& world, DrawList& list) {
     }
 }
 
+/// The adverts cover the game and its interface, as a phone's advertising service draws over the app.
+void collectAdvertising(const World& world, DrawList& list) {
+    const AdService* ads = world.services().ads.get();
+    if (!ads) return;
+    for (DrawCommand& command : AdOverlayLayout::commands(ads->overlay(), list.screenSize)) {
+        list.commands.push_back(std::move(command));
+    }
+}
+
 }  // namespace
 
 std::uint64_t DrawList::staticKey() const {
@@ -168,6 +178,7 @@ DrawList DrawList::build(const World& world, const DrawListOptions& options) {
     list.screenSize = world.screenSize();
     collectWorld(world, options, list);
     collectInterface(world, list);
+    collectAdvertising(world, list);
     return list;
 }
 

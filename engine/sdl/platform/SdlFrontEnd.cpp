@@ -10,6 +10,8 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/ads/AdOverlayLayout.hpp"
+#include "engine/ads/AdService.hpp"
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/GameSession.hpp"
@@ -109,6 +111,11 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, std::vector<PointerEvent>& live);
     void handlePadAxis(const SDL_ControllerAxisEvent& event, std::vector<PointerEvent>& live);
     void addDirection(int source, std::optional<Vector2> direction, bool pressed, std::vector<PointerEvent>& live);
+    /// The advert showing over the whole window, if one does.
+    AdService* fullScreenAdvert();
+    void handOverAdvertClosing();
+    /// While a full-screen advert shows, presses belong to it (its Close button), not to the game.
+    std::vector<PointerEvent> routeToAdvert(std::vector<PointerEvent> live);
     void followWindowSize();
     void drawFrame();
     void paceFrame(SteadyClock::time_point frameStart);
@@ -128,6 +135,7 @@ private:
     int vSync_ = -1;
     bool quit_ = false;
     bool firstFrameShown_ = false;
+    bool closePressed_ = false;
     double firstFrameMilliseconds_ = 0.0;
 };
 
@@ -200,6 +208,7 @@ bool WindowedGame::openSession(int& status) {
         return false;
     }
     translator_.setScreenSize(session_.world().screenSize());
+    handOverAdvertClosing();
     return true;
 }
 
@@ -250,6 +259,11 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& key, std::vector<PointerEv
     }
     if (!pressed) return;
     if (key.keysym.sym == SDLK_F11) toggleFullscreen();
+    if (AdService* advert = fullScreenAdvert()) {
+        // The phone's back button: the advert closes, with its reward only if its countdown is over.
+        if (key.keysym.sym == SDLK_ESCAPE) advert->closeFullScreen();
+        return;
+    }
     if (key.keysym.sym == SDLK_ESCAPE && hooks_.goBack) hooks_.goBack(session_.world());
     if (key.keysym.sym == SDLK_r && hooks_.retry) hooks_.retry(session_.world());
 }
@@ -266,6 +280,39 @@ void WindowedGame::handlePadAxis(const SDL_ControllerAxisEvent& event, std::vect
     if (before) addDirection(source, before, false, live);
     if (now) addDirection(source, now, true, live);
     before = now;
+}
+
+AdService* WindowedGame::fullScreenAdvert() {
+    AdService* ads = session_.world().services().ads.get();
+    return ads && ads->showingFullScreen() ? ads : nullptr;
+}
+
+void WindowedGame::handOverAdvertClosing() {
+    AdService* ads = session_.world().services().ads.get();
+    if (!ads) return;
+    // A window that shows nothing (tests set SDL_VIDEODRIVER) has nobody to press Close: the advert closes itself.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    ads->setClosesItself(driver == "dummy" || driver == "offscreen");
+}
+
+std::vector<PointerEvent> WindowedGame::routeToAdvert(std::vector<PointerEvent> live) {
+    AdService* advert = fullScreenAdvert();
+    if (!advert) {
+        closePressed_ = false;
+        return live;
+    }
+    const AdOverlay overlay = advert->overlay();
+    const ScreenRect button = AdOverlayLayout::closeButtonRect(session_.world().screenSize());
+    for (const PointerEvent& event : live) {
+        const bool onButton = overlay.closeOffered && button.contains(event.position);
+        if (event.action == PointerAction::Down) closePressed_ = onButton;
+        if (event.action == PointerAction::Up && closePressed_ && onButton) {
+            closePressed_ = false;
+            advert->closeFullScreen();
+            break;
+        }
+    }
+    return {};
 }
 
 void WindowedGame::handleWindowEvent(const SDL_WindowEvent& event, std::vector<PointerEvent>& live) {
@@ -373,7 +420,7 @@ void WindowedGame::paceFrame(SteadyClock::time_point frameStart) {
 void WindowedGame::loop() {
     while (!quit_) {
         const auto frameStart = SteadyClock::now();
-        const std::vector<PointerEvent> live = pollEvents();
+        const std::vector<PointerEvent> live = routeToAdvert(pollEvents());
         if (quit_) break;
         session_.step(live);
         drawFrame();

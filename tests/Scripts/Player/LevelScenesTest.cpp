@@ -1,86 +1,84 @@
-// LevelScenesTest.cpp: the shipped forest levels: the first one's solution run headless, the second one's death tile.
+// LevelScenesTest.cpp: the shipped forest levels move the hero as their lessons say, and a death tile restarts one.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "Scripts/GameComponents.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
-#include "engine/EngineComponents.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/headless/HeadlessRunner.hpp"
 #include "tests/Scripts/Player/HeroBoard.hpp"
 
 namespace herotest {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Vector2;
 using sixrealms::PlayerState;
 
-nlohmann::json objectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"]) {
-        if (o["path"] == path) return o;
+/// Each level teaches one move; a few swipes from its start show the move happening on the shipped layout.
+TEST(LevelScenesTest, EachForestLevelsLessonMovesTheHeroAsDrawn) {
+    struct Case {
+        const char* lesson;
+        const char* scene;
+        std::vector<Vector2> swipes;
+        Vector2 end;
+        bool facingLeft;
+    };
+    const Vector2 right = Vector2::right();
+    const Vector2 left = Vector2::left();
+    const Vector2 up = Vector2::up();
+    const Vector2 down = Vector2::down();
+    const Case cases[] = {
+        {"a swipe walks one tile, up the first corridor", "LevelForest_01_Scene", {up, up}, {-3.0f, 0.0f}, false},
+        {"a wall ahead is passed by a side-step up and on", "LevelForest_02_Scene", {right, right, right},
+         {-1.0f, 0.0f}, false},
+        {"the next wall is passed on the lower side", "LevelForest_02_Scene", {right, right, right, right, right},
+         {1.0f, -1.0f}, false},
+        {"a jumper carries the hero one tile further", "LevelForest_03_Scene", {right, right}, {0.0f, 1.0f}, false},
+        {"a hero wall spends the turn on the spot, with no side-step", "LevelForest_05_Scene",
+         {right, right, right}, {-1.0f, 0.0f}, false},
+        {"walking back turns the hero to the left", "LevelForest_05_Scene", {right, right, right, left},
+         {-2.0f, 0.0f}, true},
+        {"a jumper throws the hero onto a hero wall's tile", "LevelForest_05_Scene",
+         {down, down, right, right}, {0.0f, -2.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + ": " + c.lesson);
+        HeroBoard board;
+        ASSERT_TRUE(board.fixture.load(c.scene));
+        board.fixture.seconds(HeroBoard::loadingTime);
+        ASSERT_EQ(board.hero().State, PlayerState::Avaiable);
+        for (const Vector2 direction : c.swipes) {
+            board.swipe(direction);
+            board.settle();
+        }
+        EXPECT_EQ(board.heroPosition(), c.end);
+        EXPECT_EQ(board.hero().State, PlayerState::Avaiable);
+        EXPECT_EQ(board.heroSprite().flipX, c.facingLeft);
     }
-    ADD_FAILURE() << "no " << path << " in the dump";
-    return nlohmann::json::object();
 }
 
-TEST(LevelScenesTest, TheFirstForestLevelsSolutionLeavesTheHeroWhereTheMovesLeadIt) {
-    engine::registerEngineComponents();
-    sixrealms::registerGameComponents();
-    const fs::path assets = SIXREALMS_ASSET_DIR;
-    const fs::path data = fs::temp_directory_path() / ("sixrealms-solution-" + std::to_string(::getpid()));
-    engine::RunOptions options;
-    options.headless = true;
-    options.assets = assets;
-    options.scene = "LevelForest_01_Scene";
-    options.input = assets / "scenes" / "LevelForest_01_Scene.solution";
-    options.seconds = 6.0;
-    options.dump = "-";
-    options.dataDir = data;
-    std::ostringstream out;
-    std::ostringstream err;
-    engine::LogCapture log;
-    const int status = engine::runHeadless(options, out, err);
-    fs::remove_all(data);
-    ASSERT_EQ(status, engine::exitSuccess) << err.str();
-    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
-
-    const auto dump = nlohmann::json::parse(out.str());
-    const auto hero = objectAt(dump, "Player");
-    // Right twice, round the corner, over the jumper, a bump on the hero wall, and back over the jumper.
-    EXPECT_EQ(hero["position"], nlohmann::json::parse("[4.0, 4.0, 0.0]"));
-    EXPECT_EQ(hero["components"][0]["fields"]["State"], "Avaiable");
-    EXPECT_EQ(objectAt(dump, "Player/Sprite")["components"][0]["fields"]["flipX"], true);
-}
-
-TEST(LevelScenesTest, TheSecondForestLevelsDeathTileRestartsIt) {
+TEST(LevelScenesTest, TheDeathTileLevelRestartsWhenTheHeroStepsOnOne) {
     HeroBoard board;
-    ASSERT_TRUE(board.fixture.load("LevelForest_02_Scene"));
+    ASSERT_TRUE(board.fixture.load("LevelForest_04_Scene"));
     board.subscribeToHero();
     board.fixture.seconds(HeroBoard::loadingTime);
     ASSERT_EQ(board.hero().State, PlayerState::Avaiable);
-    EXPECT_FALSE(board.heroSprite().flipX);  // at x = 0 the hero faces right
+    const Vector2 start = board.heroPosition();
+    EXPECT_EQ(start, Vector2(-4.0f, 0.0f));
 
-    board.swipe(Vector2::up());  // a wall above: right first, then up
-    board.settle();
-    EXPECT_EQ(board.heroPosition(), Vector2(1.0f, 3.0f));
     board.swipe(Vector2::right());
     board.settle();
-    EXPECT_EQ(board.heroPosition(), Vector2(2.0f, 3.0f));
+    board.swipe(Vector2::right());
+    board.settle();
+    EXPECT_EQ(board.heroPosition(), Vector2(-2.0f, 0.0f));
     const engine::Ref<sixrealms::PlayerController> hero(board.hero());
-    board.swipe(Vector2::right());
+    board.swipe(Vector2::right());  // onto the red tile
     board.settle();
     EXPECT_EQ(hero->State, PlayerState::Dead);
 
     board.fixture.seconds(1.5);
     EXPECT_FALSE(hero);
-    EXPECT_EQ(board.fixture.world.activeSceneName(), "LevelForest_02_Scene");
-    EXPECT_EQ(board.heroPosition(), Vector2(0.0f, 2.0f));
+    EXPECT_EQ(board.fixture.world.activeSceneName(), "LevelForest_04_Scene");
+    EXPECT_EQ(board.heroPosition(), start);
     EXPECT_EQ(board.hero().State, PlayerState::Loading);
     EXPECT_EQ(board.fixture.world.findComponents<sixrealms::MovementManager>().size(), 1u);
 }

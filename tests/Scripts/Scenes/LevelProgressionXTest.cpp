@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -215,6 +216,68 @@ TEST_F(LevelProgressionXRoutineTest, GameEndStoresProgressAtOnceAndReturnsToTheV
     EXPECT_EQ(fixture.world.activeSceneName(), "LevelForest_03_Scene");
     fixture.seconds(0.2);
     EXPECT_EQ(fixture.world.activeSceneName(), "VillageScene");
+}
+
+/// Level 3 of the forest, its next level in the build, and a stored frontier.
+struct SkipLevel {
+    SkipLevel(bool withAdvertisingManager, int frontier) {
+        fixture.addScene(R"({"scene": "LevelForest_04_Scene", "objects": [{"name": "Marker"}]})");
+        const std::string managers = withAdvertisingManager
+                                         ? R"({"name": "Managers", "components": {"AdsManager": {}}})"
+                                         : R"({"name": "Interface"})";
+        EXPECT_TRUE(fixture.loadScene(R"({"scene": "LevelForest_03_Scene", "objects": [)" + managers + "]}"));
+        if (withAdvertisingManager) AdsManager::Instance->CurrentSceneLevel = 3;
+        fixture.preferences().setInt(LP::currentLevelKey, frontier);
+        EXPECT_TRUE(fixture.preferences().save());
+        fixture.frames(1);
+        fixture.log.clear();
+    }
+
+    int storedFrontier() const {
+        const engine::PreferenceStore reopened(fixture.dataDirectory() / engine::PreferenceStore::fileName);
+        return reopened.getInt(LP::currentLevelKey, LP::currentLevelDefault);
+    }
+
+    testsupport::SceneFixture fixture;
+};
+
+struct SkipCase {
+    int frontier;
+    const char* sceneAfter;
+    bool advertAsked;
+};
+
+TEST(LevelProgressionXSkipTest, SkipAsksForTheAdvertOnlyOnTheFrontierAndNeverStoresProgress) {
+    // No advert has been loaded, so asking for one shows in the log as "not ready".
+    const SkipCase cases[] = {
+        {3, "LevelForest_03_Scene", true},    // the frontier
+        {10, "LevelForest_04_Scene", false},  // finished before
+        {2, "LevelForest_04_Scene", false},   // beyond the frontier is no frontier either
+    };
+    for (const SkipCase& c : cases) {
+        SkipLevel level(true, c.frontier);
+
+        LP::skip(level.fixture.world);
+        level.fixture.frames(1);
+
+        EXPECT_EQ(level.fixture.world.activeSceneName(), c.sceneAfter) << c.frontier;
+        EXPECT_EQ(level.fixture.log.contains("Rewarded ad is not ready yet.", engine::LogLevel::Error),
+                  c.advertAsked)
+            << c.frontier;
+        EXPECT_EQ(level.storedFrontier(), c.frontier);
+        EXPECT_FALSE(level.fixture.preferences().dirty()) << c.frontier;
+    }
+}
+
+TEST(LevelProgressionXSkipTest, SkipWithoutAnAdvertisingManagerLogsAndStays) {
+    SkipLevel level(false, 3);
+
+    LP::skip(level.fixture.world);
+    level.fixture.frames(1);
+
+    EXPECT_EQ(level.fixture.world.activeSceneName(), "LevelForest_03_Scene");
+    EXPECT_EQ(level.fixture.log.count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(level.fixture.log.contains("LevelForest_03_Scene", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+// InterfaceManager.cpp: a scene's interface overlay: go-back label, level title, village message, hints, unlock button.
+#include "Scripts/Scenes/InterfaceManager.hpp"
+
+#include <limits>
+#include <vector>
+
+#include "Scripts/Scenes/AdsManager.hpp"
+#include "Scripts/Scenes/LevelProgressionX.hpp"
+#include "Scripts/Scenes/ResourcesManager.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/localization/LocalizationService.hpp"
+#include "engine/platform/NetworkReachability.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/scene/World.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/view/SpriteRenderer.hpp"
+
+namespace sixrealms {
+
+namespace {
+
+constexpr std::size_t goBackLabelIndex = 0;
+constexpr std::size_t titleLabelIndex = 1;
+constexpr std::size_t labelsOfALevelInterface = 2;
+constexpr std::size_t labelsOfAVillageInterface = 1;
+constexpr std::size_t unlockButtonIndex = 2;
+constexpr const char* loadSceneOperation = "LoadScene";
+
+/// Asked of the held advert itself, so that an advert closed without its reward (still held, no longer
+/// showable) counts as no advert at all.
+bool rewardedAdReady(const AdsManager& ads) { return ads.RewardedAd && ads.RewardedAd->canShowAd(); }
+
+bool callsLoadScene(const engine::Button& button) {
+    for (const engine::BoundCall& call : button.onClick.calls) {
+        if (call.component == "InterfaceManager" && call.operation == loadSceneOperation) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- creation and scene start ----------------------------------------------------------------------------
+
+void InterfaceManager::awake() {
+    takeTreeParts();
+    recordSceneLevel();
+}
+
+void InterfaceManager::takeTreeParts() {
+    interfaceAnimator_ = gameObject().getComponentInChildren<engine::Animator>();
+    const std::vector<engine::Text*> labels = gameObject().getComponentsInChildren<engine::Text>();
+    if (labels.size() >= labelsOfALevelInterface) {
+        goBackText_ = labels[goBackLabelIndex];
+        titleText_ = labels[titleLabelIndex];
+    } else if (labels.size() == labelsOfAVillageInterface) {
+        messageString = labels.front();
+    }
+}
+
+void InterfaceManager::recordSceneLevel() {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    // Only level scenes carry a "_"; every other scene plays no level.
+    const std::string& scene = world().activeSceneName();
+    ads->CurrentSceneLevel = LevelProgressionX::hasSceneLevel(scene) ? LevelProgressionX::readSceneLevel(scene) : 0;
+}
+
+void InterfaceManager::start() {
+    if (!GoBackString.empty()) localizeGoBack();
+    if (!TitleString.empty()) localizeTitle();
+    if (messageString) startRoutine(villageMessageRoutine());
+    if (IsFingerActive) startRoutine(fingerRoutine());
+    // Without an advertising manager there is neither a banner to ask for nor an advert to unlock with.
+    if (!AdsManager::Instance) return;
+    if (LevelProgressionX::isLevelSceneName(world().activeSceneName())) setUpBanner();
+    setUpUnlock();
+}
+
+void InterfaceManager::localizeGoBack() {
+    engine::Text* label = goBackText_.get();
+    if (!label) {
+        reportOnce("has a go-back key \"" + GoBackString + "\" but no go-back label (the first of two labels)");
+        return;
+    }
+    if (std::optional<std::string> text = localized(GoBackString)) label->setText(*text);
+}
+
+void InterfaceManager::localizeTitle() {
+    engine::Text* title = titleText_.get();
+    if (!title) {
+        reportOnce("has a title key \"" + TitleString + "\" but no title label (the second of two labels)");
+        return;
+    }
+    if (std::optional<std::string> text = localized(TitleString)) title->setText(*text);
+    if (TitleString == levelTitleKey) {
+        const int level = LevelProgressionX::readSceneLevel(world().activeSceneName());
+        title->setText(title->text + " " + std::to_string(level));
+    } else {
+        disableTitleButton();
+    }
+}
+
+void InterfaceManager::disableTitleButton() {
+    // A title that is not a level number leads nowhere: its button stays visible but ignores touches.
+    engine::GameObject* holder = titleText_->gameObject().parent();
+    engine::Button* button = holder ? holder->getComponent<engine::Button>() : nullptr;
+    if (!button) {
+        reportOnce("has no button on the title's parent to disable");
+        return;
+    }
+    button->setInteractable(false);
+}
+
+void InterfaceManager::setUpBanner() {
+    AdsManager& ads = *AdsManager::Instance;
+    if (ads.ActualSceneCount < std::numeric_limits<int>::max()) ++ads.ActualSceneCount;
+    startRoutine(bannerRoutine());
+}
+
+void InterfaceManager::setUpUnlock() {
+    AdsManager& ads = *AdsManager::Instance;
+    // Behind the frontier the unlock button keeps its authored look and skips straight to the next level.
+    if (!onFrontierLevel(ads)) return;
+    const std::vector<engine::Button*> buttons = gameObject().getComponentsInChildren<engine::Button>();
+    if (buttons.size() <= unlockButtonIndex) {
+        reportOnce("is on the frontier level but has no unlock button (the third button of its tree)");
+        return;
+    }
+    unlockAd_ = buttons[unlockButtonIndex];
+    showUnlockLook(adUnavailableSprite);
+    unlockAd_->setInteractable(false);
+    if (!rewardedAdReady(ads) && networkReachable()) ads.LoadRewardedAd();
+    startRoutine(unlockRoutine());
+}
+
+bool InterfaceManager::onFrontierLevel(const AdsManager& ads) {
+    const engine::PreferenceStore* preferences = world().preferences();
+    if (!preferences) {
+        reportOnce("cannot read \"CurrentLevel\" without a preference store; the unlock button is left alone");
+        return false;
+    }
+    return LevelProgressionX::currentLevel(*preferences) ==
+           LevelProgressionX::globalLevel(ads.Region, ads.CurrentSceneLevel);
+}
+
+// --- routines -----------------------------------------------------------------------------------------------
+
+engine::Routine InterfaceManager::villageMessageRoutine() {
+    co_await engine::waitSeconds(villageMessageSeconds);
+    engine::Text* label = messageString.get();
+    if (!label) co_return;
+    if (std::optional<std::string> text = localized(villageMessageKey)) label->setText(*text);
+}
+
+engine::Routine InterfaceManager::fingerRoutine() {
+    co_await engine::waitSeconds(firstFingerSeconds);
+    fireFinger();
+    co_await engine::waitSeconds(secondFingerSeconds);
+    fireFinger();
+    co_await engine::waitSeconds(thirdFingerSeconds);
+    fireFinger();
+}
+
+void InterfaceManager::fireFinger() {
+    if (engine::Animator* animator = interfaceAnimator_.get()) {
+        animator->setTrigger(fingerTrigger);
+        return;
+    }
+    reportOnce("has no animation to play the finger hint on");
+}
+
+engine::Routine InterfaceManager::bannerRoutine() {
+    co_await engine::waitSeconds(bannerDelaySeconds);
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBannerAd();
+}
+
+engine::Routine InterfaceManager::unlockRoutine() {
+    for (;;) {
+        engine::Button* button = unlockAd_.get();
+        if (!button || button->interactable) co_return;
+        AdsManager* ads = AdsManager::Instance.get();
+        if (!ads) {
+            reportOnce("lost its advertising manager; the unlock button stays unavailable");
+            co_return;
+        }
+        if (networkReachable()) {
+            if (rewardedAdReady(*ads)) {
+                showUnlockLook(adAvailableSprite);
+                button->setInteractable(true);
+            } else if (internetNotReachable_) {
+                // The network is back: the load asked for while it was away has failed.
+                ads->LoadRewardedAd();
+                internetNotReachable_ = false;
+            }
+        } else {
+            internetNotReachable_ = true;
+        }
+        co_await engine::waitSeconds(unlockCheckSeconds);
+    }
+}
+
+// --- looks, services and the log ----------------------------------------------------------------------------
+
+void InterfaceManager::showUnlockLook(const char* spriteType) {
+    engine::Button& button = *unlockAd_;
+    const ResourcesManager* catalogue = ResourcesManager::Instance.get();
+    if (!catalogue) {
+        reportOnce("has no sprite catalogue; the unlock button keeps its look");
+        return;
+    }
+    const engine::SpriteAsset* sprite = catalogue->GetSprite(buttonsPack, spriteType);
+    if (!sprite) {
+        reportOnce("finds no sprite \"" + std::string(buttonsPack) + "_" + spriteType +
+                   "\" in the catalogue; the unlock button keeps its look");
+        return;
+    }
+    if (!button.getComponent<engine::Image>() && !button.getComponent<engine::SpriteRenderer>()) {
+        reportOnce("has an unlock button without an Image or SpriteRenderer to show its look on");
+        return;
+    }
+    // Through the button, so that a press shows this look again when the finger lifts.
+    button.setNormalSprite(sprite->name);
+}
+
+bool InterfaceManager::networkReachable() {
+    const engine::NetworkReachability* network = world().services().network.get();
+    if (!network) {
+        reportOnce("has no network service; the network counts as unreachable");
+        return false;
+    }
+    return network->reachable();
+}
+
+std::optional<std::string> InterfaceManager::localized(std::string_view key) {
+    engine::LocalizationService* localization = world().services().localization.get();
+    if (!localization) {
+        reportOnce("has no localization service; its labels keep their authored texts");
+        return std::nullopt;
+    }
+    return localization->getLocalizedString(stringTable, key);
+}
+
+void InterfaceManager::reportOnce(const std::string& message) {
+    if (!reported_.insert(message).second) return;
+    engine::Log::error("InterfaceManager on \"" + gameObject().path() + "\" in \"" + world().activeSceneName() +
+                       "\" " + message);
+}
+
+// --- scene changes ------------------------------------------------------------------------------------------
+
+void InterfaceManager::LoadScene(const std::string& sceneName) {
+    if (!interfaceAnimator_) reportOnce("has no animation for the closing transition; the scene changes without it");
+    startRoutine(LevelProgressionX::closingTransition(&world(), interfaceAnimator_, sceneName, std::nullopt));
+}
+
+void InterfaceManager::RetryScene() { LoadScene(world().activeSceneName()); }
+
+void InterfaceManager::ShowRewardedAd() { LevelProgressionX::skip(world()); }
+
+// --- the desktop shortcuts ----------------------------------------------------------------------------------
+
+InterfaceManager* InterfaceManager::findInScene(const engine::World& world) {
+    const std::vector<InterfaceManager*> interfaces = world.findComponents<InterfaceManager>();
+    return interfaces.empty() ? nullptr : interfaces.front();
+}
+
+engine::Button* InterfaceManager::goBackButton(const engine::World& world) {
+    for (engine::Button* button : world.findComponents<engine::Button>()) {
+        if (callsLoadScene(*button)) return button;
+    }
+    const InterfaceManager* interface = findInScene(world);
+    return interface ? interface->gameObject().getComponentInChildren<engine::Button>() : nullptr;
+}
+
+bool InterfaceManager::pressGoBack(engine::World& world) {
+    engine::Button* button = goBackButton(world);
+    if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    button->onClick.raise();
+    return true;
+}
+
+bool InterfaceManager::retry(engine::World& world) {
+    InterfaceManager* interface = findInScene(world);
+    if (!interface) return false;
+    interface->RetryScene();
+    return true;
+}
+
+}  // namespace sixrealms
