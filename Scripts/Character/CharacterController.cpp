@@ -277,7 +277,7 @@ void CharacterController::startClosingTransition() {
     }
     readSceneLevelIfMissing();
     startRoutine(LevelProgressionX::closingTransition(
-        &world(), interfaceAnimator, LevelProgressionX::nextLevelSceneName(Region, currentSceneLevel_),
+        &world(), interfaceAnimator, LevelProgressionX::nextSceneInBuild(world(), Region, currentSceneLevel_),
         LevelProgressionX::FinishedLevel{Region, currentSceneLevel_}));
 }
 

@@ -263,7 +263,7 @@ void AdsManager::onUserEarnedReward(const engine::AdReward& reward) {
     // Whatever the type or amount, the level counts as finished.
     const LevelProgressionX::FinishedLevel finished{Region, CurrentSceneLevel};
     LevelProgressionX::finishLevel(world(), finished);
-    world().requestSceneLoad(LevelProgressionX::nextLevelSceneName(finished.region, finished.sceneLevel));
+    world().requestSceneLoad(LevelProgressionX::nextSceneInBuild(world(), finished.region, finished.sceneLevel));
 }
 
 }  // namespace sixrealms

@@ -53,6 +53,15 @@ std::string LevelProgressionX::nextLevelSceneName(Region region, int sceneLevel)
     return levelSceneName(region, static_cast<int>(next));
 }
 
+std::string LevelProgressionX::nextSceneInBuild(const engine::World& world, Region region, int sceneLevel) {
+    std::string next = nextLevelSceneName(region, sceneLevel);
+    if (SceneManagerExtensions::IsSceneNameExisting(world, next)) return next;
+    std::string fallback = levelSelectionSceneName(region);
+    if (!SceneManagerExtensions::IsSceneNameExisting(world, fallback)) fallback = villageSceneName;
+    engine::Log::info("The scene \"" + next + "\" is not in this build; going to \"" + fallback + "\"");
+    return fallback;
+}
+
 std::string LevelProgressionX::regionEntrySceneName(Region region) {
     if (region == Region::Parameters) return parametersVillageSceneName;
     return levelSelectionSceneName(region);
@@ -124,7 +133,7 @@ void LevelProgressionX::skip(engine::World& world) {
         return;
     }
     ads->DestroyBannerAd();
-    world.requestSceneLoad(nextLevelSceneName(ads->Region, ads->CurrentSceneLevel));
+    world.requestSceneLoad(nextSceneInBuild(world, ads->Region, ads->CurrentSceneLevel));
 }
 
 void LevelProgressionX::finishLevel(engine::World& world, FinishedLevel finished) {

@@ -41,6 +41,10 @@ public:
     static std::string levelSceneName(Region region, int sceneLevel);
     /// The village after level 50 of a region, otherwise the level after `sceneLevel` in the same region.
     static std::string nextLevelSceneName(Region region, int sceneLevel);
+    /// The scene that follows a finished level in this build. Only part of the game's levels may be built yet:
+    /// when the next level's scene is missing, the player goes back to the region's level selection (else the
+    /// village) instead of staying in a finished level, and one line says so.
+    static std::string nextSceneInBuild(const engine::World& world, Region region, int sceneLevel);
     /// Where a village character leads: the settings village for Parameters, else the region's selection.
     static std::string regionEntrySceneName(Region region);
 

@@ -1,6 +1,7 @@
 // SimulatedRewardedAd.cpp: showing a simulated rewarded advert once, and the reward and close that end it.
 #include "engine/ads/SimulatedRewardedAd.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "engine/ads/SimulatedAdService.hpp"
@@ -67,16 +68,18 @@ void SimulatedRewardedAd::queueOpening(SimulatedAdService& service) {
 void SimulatedRewardedAd::close(bool earned) {
     const std::shared_ptr<SimulatedAdService> service = service_.lock();
     if (!service || destroyed_) return;
-    if (earned) {
-        const AdReward reward{service->settings().rewardType, service->settings().rewardAmount};
-        queue(*service, [reward](SimulatedRewardedAd& ad) {
+    std::optional<AdReward> reward;
+    if (earned) reward = AdReward{service->settings().rewardType, service->settings().rewardAmount};
+    // The reward and the close end one showing, in that order, in one delivery: the game destroys the advert in its
+    // reward handler, yet the player still sees the advert close, and so does the game.
+    service->events().push(service->now(), owner_, [self = shared_from_this(), reward] {
+        if (self->destroyed_) return;
+        if (reward) {
             // Moved out first: the callback may destroy the advert, and with it this very function.
-            const std::function<void(const AdReward&)> onReward = std::move(ad.onUserEarnedReward_);
-            if (onReward) onReward(reward);
-        });
-    }
-    queue(*service, [](SimulatedRewardedAd& ad) {
-        raiseAdEvent(ad.onAdFullScreenContentClosed);
+            const std::function<void(const AdReward&)> onReward = std::move(self->onUserEarnedReward_);
+            if (onReward) onReward(*reward);
+        }
+        raiseAdEvent(self->onAdFullScreenContentClosed);
     });
 }
 

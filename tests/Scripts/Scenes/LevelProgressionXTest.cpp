@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
@@ -110,6 +111,34 @@ struct CompletionCase {
     int level;
     int expected;
 };
+
+TEST(LevelProgressionXTest, ALevelWhoseSuccessorIsNotBuiltLeadsToItsSelectionElseTheVillage) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> builtScenes;
+        Region region;
+        int level;
+        const char* expected;
+        bool saysSo;
+    };
+    const Case cases[] = {
+        {"next level built", {"LevelForest_06_Scene", "LevelsForestScene"}, Region::Forest, 5,
+         "LevelForest_06_Scene", false},
+        {"next level missing", {"LevelsForestScene"}, Region::Forest, 5, "LevelsForestScene", true},
+        {"selection missing too", {}, Region::Desert, 5, "VillageScene", true},
+        {"after fifty the village, built or not", {}, Region::Cave, 50, "VillageScene", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SceneFixture fixture;
+        for (const char* scene : c.builtScenes) {
+            fixture.addScene(std::string(R"({"scene": ")") + scene + R"(", "objects": []})");
+        }
+        fixture.addScene(R"({"scene": "VillageScene", "objects": []})");
+        EXPECT_EQ(LP::nextSceneInBuild(fixture.world, c.region, c.level), c.expected);
+        EXPECT_EQ(fixture.log.count(engine::LogLevel::Info), c.saysSo ? 1u : 0u);
+    }
+}
 
 TEST(LevelProgressionXTest, CompletionRaisesTheFrontierOnlyFromItAndSavesAtOnce) {
     const CompletionCase cases[] = {

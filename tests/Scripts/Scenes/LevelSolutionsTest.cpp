@@ -85,8 +85,8 @@ private:
 };
 
 /// Replays the level's solution from a data folder whose frontier is this very level. Empty when the level was
-/// finished: the next level stored as the frontier and the next scene loaded (or, after the last level that is
-/// shipped, the one line saying that its successor is not in the build). Otherwise what went wrong, starting
+/// finished: the next level stored as the frontier and the next scene loaded (after the last level that is shipped,
+/// the region's level selection, as its successor is not in the build yet). Otherwise what went wrong, starting
 /// with the scene's name.
 std::optional<std::string> replayFailure(const fs::path& assets, const std::string& scenePath,
                                          const std::vector<std::string>& shippedNames) {
@@ -122,10 +122,8 @@ std::optional<std::string> replayFailure(const fs::path& assets, const std::stri
 
     const std::string next = LP::nextLevelSceneName(*region, sceneLevel);
     const bool nextShipped = std::find(shippedNames.begin(), shippedNames.end(), next) != shippedNames.end();
-    const std::string missingNext = "cannot load scene \"" + next + "\"";
     for (const engine::LogCapture::Line& line : log.lines()) {
-        const bool expected = !nextShipped && line.text.find(missingNext) != std::string::npos;
-        if (line.level == engine::LogLevel::Error && !expected) return name + ": the replay logged: " + line.text;
+        if (line.level == engine::LogLevel::Error) return name + ": the replay logged: " + line.text;
     }
 
     const engine::PreferenceStore stored(data.path() / engine::PreferenceStore::fileName);
@@ -136,7 +134,7 @@ std::optional<std::string> replayFailure(const fs::path& assets, const std::stri
     }
     const nlohmann::json dump = nlohmann::json::parse(out.str(), nullptr, false);
     if (dump.is_discarded() || !dump.contains("scene")) return name + ": the dump is not JSON with a scene";
-    const std::string expectedScene = nextShipped ? next : name;
+    const std::string expectedScene = nextShipped ? next : LP::levelSelectionSceneName(*region);
     if (dump["scene"] != expectedScene) {
         return name + ": the run ended in \"" + dump["scene"].dump() + "\", not \"" + expectedScene + "\"";
     }

@@ -223,8 +223,10 @@ TEST_F(SimulatedAdServiceTest, RewardCallbackMayDestroyAndDropItsAdvert) {
         heard.lines.push_back("still running");
     });
     updates(4);
-    EXPECT_THAT(heard.lines, ElementsAre("opened", "rewarded impression", "reward coins", "still running"))
-        << "a destroyed advert says nothing more, not even the close queued behind the reward";
+    EXPECT_THAT(heard.lines, ElementsAre("opened", "rewarded impression", "reward coins", "still running", "closed"))
+        << "the advert the reward destroyed still closes on screen, so the game hears its close";
+    updates(2);
+    EXPECT_EQ(heard.lines.size(), 5u) << "and then it says nothing more";
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(service->showingFullScreen());
 }
