@@ -179,7 +179,7 @@ private:
     void raiseStartMove(engine::Vector2 direction, engine::Vector2 start, engine::Vector2 end,
                         std::optional<bool> flipX);
     void raiseStartFollow(engine::Vector2 direction, bool goBack);
-    /// Where a banner advertisement would be taken down; the advertising manager is not part of the game yet.
+    /// Takes the banner advertisement down before the death reload, when the advertising manager holds one.
     void destroyBannerAd();
     void closeInterface();
 

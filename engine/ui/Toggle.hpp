@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.hpp"
 #include "engine/ui/BoundEvent.hpp"
 #include "engine/ui/PressTracker.hpp"
+#include "engine/ui/ToggleGroup.hpp"
 
 namespace engine {
 
