@@ -7,31 +7,6 @@
 #include "engine/scene/World.hpp"
 
 namespace sixrealms {
-namespace {
-
-/// Stored text is outside input: quote it with anything unprintable escaped before it goes into a log line.
-std::string printableText(std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    constexpr unsigned char firstPrintable = 0x20;
-    constexpr unsigned char lastAscii = 0x7e;
-    constexpr unsigned highNibbleShift = 4;
-    constexpr unsigned nibbleMask = 0xf;
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < firstPrintable || byte > lastAscii) {
-            out += "\\x";
-            out += hexDigits[byte >> highNibbleShift];
-            out += hexDigits[byte & nibbleMask];
-        } else {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 void LocalizationController::awake() {
     engine::PreferenceStore* preferences = world().preferences();
@@ -63,7 +38,7 @@ void LocalizationController::applyStoredChoice(const engine::PreferenceStore& pr
     const std::string code = acceptedLocaleCode(localization, stored);
     if (localization.localeFromCode(stored) == nullptr) {
         engine::Log::error(preferences.file().string() + ": preference \"" + selectedLocaleKey + "\" is " +
-                           printableText(stored) + ", which names no offered locale: English is used");
+                           engine::quotedForLog(stored) + ", which names no offered locale: English is used");
     }
     localization.setSelectedLocale(code);
 }

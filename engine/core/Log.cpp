@@ -59,4 +59,27 @@ std::size_t LogCapture::count(LogLevel level) const {
     return n;
 }
 
+std::string quotedForLog(std::string_view text) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    constexpr unsigned char firstPrintable = 0x20;
+    constexpr unsigned char deleteCharacter = 0x7f;
+    constexpr unsigned highNibbleShift = 4;
+    constexpr unsigned nibbleMask = 0xf;
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < firstPrintable || byte == deleteCharacter) {
+            out += "\\x";
+            out += hexDigits[byte >> highNibbleShift];
+            out += hexDigits[byte & nibbleMask];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 }  // namespace engine

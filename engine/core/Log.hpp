@@ -24,6 +24,10 @@ public:
     static Sink setSink(Sink sink);
 };
 
+/// Text from files or stored preferences may hold anything: this quotes it, with '"' and '\\' escaped and control
+/// bytes written as \xNN, so a log line always stays one readable line. UTF-8 text is kept as it is.
+std::string quotedForLog(std::string_view text);
+
 /// Collects every log line while it lives, in place of the sink that was set before; for tests.
 class LogCapture {
 public:

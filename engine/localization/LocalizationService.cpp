@@ -25,30 +25,6 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
-/// Keys come from level files and may hold anything; log lines show them escaped and quoted.
-std::string printable(std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    constexpr unsigned char firstPrintable = 0x20;
-    constexpr unsigned char deleteCharacter = 0x7f;
-    constexpr unsigned highNibbleShift = 4;
-    constexpr unsigned nibbleMask = 0xf;
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < firstPrintable || byte == deleteCharacter) {
-            out += "\\x";
-            out += hexDigits[byte >> highNibbleShift];
-            out += hexDigits[byte & nibbleMask];
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 LocalizationService::LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage)
@@ -84,7 +60,7 @@ bool LocalizationService::setSelectedLocale(std::string_view code) {
 std::string LocalizationService::getLocalizedString(std::string_view tableName, std::string_view key) {
     if (!isTableName(tableName)) {
         if (reportedUnknownTables_.emplace(tableName).second) {
-            Log::error("strings: no string table is called " + printable(tableName) + "; its keys show as they are");
+            Log::error("strings: no string table is called " + quotedForLog(tableName) + "; its keys show as they are");
         }
         return std::string(key);
     }
@@ -150,7 +126,7 @@ void LocalizationService::dropStaleTables() {
 void LocalizationService::reportMissing(std::string_view tableName, std::string_view key,
                                         std::string_view localeCode, const LoadedTable& loaded) {
     std::string path = tableFilePath(tableName, localeCode);
-    std::string line = path + ": no text for key " + printable(key);
+    std::string line = path + ": no text for key " + quotedForLog(key);
     if (loaded.unreadable) line += " (the file cannot be read: " + *loaded.unreadable + ")";
     if (!reportedMissing_.emplace(std::move(path), std::string(key)).second) return;
     line += localeCode == fallbackLocaleCode ? "; the key itself is shown" : "; falling back to English";

@@ -10,27 +10,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/view/Camera.hpp"
+#include "tests/support/PngBytes.hpp"
 
 namespace charactertest {
 
 namespace {
 
-/// The start of a PNG file: what the catalogue reads (signature and image header), nothing more.
-std::string pngHeaderBytes() {
-    constexpr std::uint32_t headerLength = 13;
-    constexpr std::uint32_t side = 16;
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFFu);
-    };
-    put32(headerLength);
-    bytes += "IHDR";
-    put32(side);
-    put32(side);
-    bytes += std::string("\x08\x06\x00\x00\x00", 5);
-    put32(0);
-    return bytes;
-}
+using testsupport::pngHeaderBytes;
 
 constexpr const char* spriteFiles[] = {"merlin_idle_0.png", "merlin_idle_2.png", "merlin_jump_1.png",
                                        "merlin_turn_1.png", "speak_left.png",    "speak_right.png"};

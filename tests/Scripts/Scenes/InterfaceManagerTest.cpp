@@ -21,27 +21,14 @@
 #include "engine/ui/Text.hpp"
 #include "engine/view/Animator.hpp"
 #include "tests/support/SceneFixture.hpp"
+#include "tests/support/PngBytes.hpp"
 
 namespace sixrealms {
 namespace {
 
-using LP = LevelProgressionX;
+using testsupport::pngHeaderBytes;
 
-/// The start of a PNG file: all the catalogue reads of an image.
-std::string pngHeaderBytes() {
-    constexpr std::uint32_t side = 16;
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFFu);
-    };
-    put32(13);
-    bytes += "IHDR";
-    put32(side);
-    put32(side);
-    bytes += std::string("\x08\x06\x00\x00\x00", 5);
-    put32(0);
-    return bytes;
-}
+using LP = LevelProgressionX;
 
 void addSprites(testsupport::SceneFixture& fixture, const std::vector<std::string>& names) {
     const std::string folder =

@@ -14,27 +14,14 @@
 #include "engine/view/Camera.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 #include "tests/support/SceneFixture.hpp"
+#include "tests/support/PngBytes.hpp"
 
 namespace sixrealms {
 namespace {
 
-using LP = LevelProgressionX;
+using testsupport::pngHeaderBytes;
 
-/// The start of a PNG file: all the catalogue reads of an image.
-std::string pngHeaderBytes() {
-    constexpr std::uint32_t side = 16;
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFFu);
-    };
-    put32(13);
-    bytes += "IHDR";
-    put32(side);
-    put32(side);
-    bytes += std::string("\x08\x06\x00\x00\x00", 5);
-    put32(0);
-    return bytes;
-}
+using LP = LevelProgressionX;
 
 /// Every look of the given regions' buttons, in the catalogue's first folder.
 void addButtonSprites(testsupport::SceneFixture& fixture, const std::vector<std::string>& packs) {

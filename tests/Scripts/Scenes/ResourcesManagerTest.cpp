@@ -12,27 +12,15 @@
 #include "engine/assets/SpriteFolder.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/support/SceneFixture.hpp"
+#include "tests/support/PngBytes.hpp"
 
 namespace sixrealmstest {
 namespace {
 
+using testsupport::pngHeaderBytes;
+
 using sixrealms::AnimatorPack;
 using sixrealms::ResourcesManager;
-
-/// The start of a PNG file: what the catalogue reads (signature and image header), nothing more.
-std::string pngHeaderBytes(std::uint32_t width, std::uint32_t height) {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFFu);
-    };
-    put32(13);
-    bytes += "IHDR";
-    put32(width);
-    put32(height);
-    bytes += std::string("\x08\x06\x00\x00\x00", 5);
-    put32(0);
-    return bytes;
-}
 
 std::string resourceFolder(std::size_t number) {
     return std::string(ResourcesManager::resourcesFolder) + std::string(ResourcesManager::spriteFolders()[number - 1]);
