@@ -113,10 +113,14 @@ void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, floa
     float h = 0.0f;
     flipToRows(rect, x, y, w, h);
     const SDL_Color ink{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    // Lines of a wrapped block line up inside it as the label's alignment says, not only the block in the label.
+    const auto column = static_cast<int>(alignment) % alignmentColumns;
+    constexpr int wrappedAlign[alignmentColumns] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                                    TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(f, wrappedAlign[column]);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(std::max(1, roundToInt(w))));
     if (!surface) return;
     if (SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface)) {
-        const auto column = static_cast<int>(alignment) % alignmentColumns;
         const auto row = static_cast<int>(alignment) / alignmentColumns;
         const float spareWidth = w - static_cast<float>(surface->w);
         const float spareHeight = h - static_cast<float>(surface->h);
