@@ -43,9 +43,11 @@ void Toggle::onPointerUp(const PointerEventData& event) {
 }
 
 void Toggle::showLook() {
-    const std::string& look = isOn_ ? onSprite : offSprite;
-    if (look.empty()) return;
-    if (Image* image = getComponent<Image>()) image->sprite = look;
+    Image* image = getComponent<Image>();
+    if (!image) return;
+    const std::string& sprite = isOn_ ? onSprite : offSprite;
+    if (!sprite.empty()) image->sprite = sprite;
+    if (const std::optional<Vector3>& color = isOn_ ? onColor : offColor) image->color = *color;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // Toggle.hpp: an on/off interface element, alone or one of an exclusive group, that reports each change.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -16,7 +18,8 @@ class ToggleGroup;
 
 /// A click (as for a button) flips the toggle. Every change of isOn, by a click, by setIsOn or by its group
 /// turning it off, raises onValueChanged with the new value; the value read from the scene file raises nothing.
-/// Its look is the sprite of the Image on its object: `onSprite` or `offSprite` when set.
+/// Its look is the Image on its object: the sprite `onSprite` or `offSprite` and the colour `onColor` or
+/// `offColor`, each applied at start and on every change when set, so a player can always read the value.
 class Toggle : public Component {
 public:
     bool interactable = true;
@@ -24,12 +27,16 @@ public:
     Ref<ToggleGroup> group;
     std::string onSprite;
     std::string offSprite;
+    /// Red, green, blue in x, y, z, each 0 to 1, given to the Image while on (or off); unset leaves its colour be.
+    std::optional<Vector3> onColor;
+    std::optional<Vector3> offColor;
     /// Bound calls to an operation taking a bool get the new value when the file gives no argument.
     BoundEvent<bool> onValueChanged;
 
     static void describe(Fields<Toggle>& f) {
         f("isOn", &Toggle::isOn_)("interactable", &Toggle::interactable)("group", &Toggle::group)(
-            "onSprite", &Toggle::onSprite)("offSprite", &Toggle::offSprite)("onValueChanged", &Toggle::onValueChanged);
+            "onSprite", &Toggle::onSprite)("offSprite", &Toggle::offSprite)("onColor", &Toggle::onColor)(
+            "offColor", &Toggle::offColor)("onValueChanged", &Toggle::onValueChanged);
         f.operation("setIsOn", &Toggle::setIsOn);
     }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/view/Animator.hpp"
 #include "engine/view/Camera.hpp"
@@ -113,28 +114,53 @@ void collectWorld(const World& world, const DrawListOptions& options, DrawList& 
 
 bool hasArea(const ScreenRect& rect) { return rect.max.x > rect.min.x && rect.max.y > rect.min.y; }
 
+DrawCommand solidRect(const ScreenRect& rect, Vector3 color) {
+    DrawCommand command;
+    command.kind = DrawKind::Rect;
+    command.rect = rect;
+    command.color = {color.x, color.y, color.z, 1.0f};
+    return command;
+}
+
+void collectImage(const Image& image, const ScreenRect& rect, DrawList& list) {
+    DrawCommand command;
+    command.kind = image.sprite.empty() ? DrawKind::Rect : DrawKind::Sprite;
+    command.name = image.sprite;
+    command.rect = rect;
+    command.color = {image.color.x, image.color.y, image.color.z, image.alpha};
+    list.commands.push_back(std::move(command));
+}
+
+/// The value shows as the filled part of the track and a handle centred on it, left edge for the minimum.
+void collectSlider(const Slider& slider, const ScreenRect& rect, DrawList& list) {
+    const float valueX = rect.min.x + slider.normalizedValue() * (rect.max.x - rect.min.x);
+    const ScreenRect fill{rect.min, {valueX, rect.max.y}};
+    if (hasArea(fill)) list.commands.push_back(solidRect(fill, slider.fillColor));
+    const float halfHandle = slider.handleWidth / 2.0f;
+    const ScreenRect handle{{valueX - halfHandle, rect.min.y}, {valueX + halfHandle, rect.max.y}};
+    if (hasArea(handle)) list.commands.push_back(solidRect(handle, slider.handleColor));
+}
+
+void collectText(const Text& text, const ScreenRect& rect, DrawList& list) {
+    DrawCommand command;
+    command.kind = DrawKind::Text;
+    command.name = text.text;
+    command.rect = rect;
+    command.color = {text.color.x, text.color.y, text.color.z, text.alpha};
+    command.pixelHeight = static_cast<float>(text.fontSize);
+    command.alignment = text.alignment;
+    list.commands.push_back(std::move(command));
+}
+
 void collectInterfaceElement(const UIElement& element, DrawList& list) {
     const GameObject& object = element.gameObject();
     const ScreenRect rect = element.screenRect();
     if (!hasArea(rect)) return;
-    if (const Image* image = object.getComponent<Image>(); image && image->visible()) {
-        DrawCommand command;
-        command.kind = image->sprite.empty() ? DrawKind::Rect : DrawKind::Sprite;
-        command.name = image->sprite;
-        command.rect = rect;
-        command.color = {image->color.x, image->color.y, image->color.z, image->alpha};
-        list.commands.push_back(std::move(command));
+    if (const Image* image = object.getComponent<Image>(); image && image->visible()) collectImage(*image, rect, list);
+    if (const Slider* slider = object.getComponent<Slider>(); slider && slider->isActiveAndEnabled()) {
+        collectSlider(*slider, rect, list);
     }
-    if (const Text* text = object.getComponent<Text>(); text && text->visible()) {
-        DrawCommand command;
-        command.kind = DrawKind::Text;
-        command.name = text->text;
-        command.rect = rect;
-        command.color = {text->color.x, text->color.y, text->color.z, text->alpha};
-        command.pixelHeight = static_cast<float>(text->fontSize);
-        command.alignment = text->alignment;
-        list.commands.push_back(std::move(command));
-    }
+    if (const Text* text = object.getComponent<Text>(); text && text->visible()) collectText(*text, rect, list);
 }
 
 void collectInterface(const World& world, DrawList& list) {

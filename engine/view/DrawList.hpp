@@ -45,8 +45,8 @@ struct DrawListOptions {
 };
 
 /// World sprites first, farthest first (greater z), then by sorting order, then in hierarchy order; the
-/// interface follows in screen space, in hierarchy order (an object's image, then its label), and the adverts'
-/// overlay last (AdOverlayLayout). The leading commands that nothing animates form the static layer.
+/// interface follows in screen space, in hierarchy order (an object's image, then a slider's fill and handle, then
+/// its label), and the adverts' overlay last (AdOverlayLayout). The leading commands that nothing animates form the static layer.
 struct DrawList {
     Vector2 screenSize;
     std::vector<DrawCommand> commands;
