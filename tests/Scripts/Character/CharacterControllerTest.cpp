@@ -336,7 +336,7 @@ TEST(CharacterSpeechTest, BubbleSitsLeftRightOrFurtherLeftForTheBigWizard) {
     for (const BubbleCase& c : cases) {
         SCOPED_TRACE(std::string(c.right ? "right" : "left") + (c.bigMerlin ? ", big wizard" : ""));
         CharacterScene scene;
-        CharacterSpec merlin{"Merlin", std::string(R"("IsDialogRight": )") + (c.right ? "true" : "false") +
+        CharacterSetup merlin{"Merlin", std::string(R"("IsDialogRight": )") + (c.right ? "true" : "false") +
                                            R"(, "IsBigMerlin": )" + (c.bigMerlin ? "true" : "false"),
                              {2.0f, 1.0f}};
         ASSERT_TRUE(scene.load({"LevelForest_03_Scene", {merlin}}));

@@ -45,18 +45,18 @@ int CharacterScene::storedFrontier() const {
                            sixrealms::LevelProgressionX::currentLevelDefault);
 }
 
-std::string CharacterScene::characterJson(const CharacterSpec& spec) {
+std::string CharacterScene::characterJson(const CharacterSetup& setup) {
     std::string controller = R"("Character": "merlin")";
-    if (spec.linkInterface) controller += R"(, "interfaceAnimator": "@Interface")";
-    if (!spec.fields.empty()) controller += ", " + spec.fields;
+    if (setup.linkInterface) controller += R"(, "interfaceAnimator": "@Interface")";
+    if (!setup.fields.empty()) controller += ", " + setup.fields;
     const std::string position =
-        "[" + std::to_string(spec.position.x) + ", " + std::to_string(spec.position.y) + "]";
+        "[" + std::to_string(setup.position.x) + ", " + std::to_string(setup.position.y) + "]";
     const std::string trigger = R"("BoxCollider": {"size": [0.66, 0.66], "offset": [0, -0.15], "isTrigger": true})";
-    if (spec.bare) {
-        return R"({"name": ")" + spec.name + R"(", "position": )" + position + R"(, "components": {)" + trigger +
+    if (setup.bare) {
+        return R"({"name": ")" + setup.name + R"(", "position": )" + position + R"(, "components": {)" + trigger +
                R"(, "CharacterController": {)" + controller + "}}}";
     }
-    return R"({"name": ")" + spec.name + R"(", "position": )" + position + R"(, "components": {
+    return R"({"name": ")" + setup.name + R"(", "position": )" + position + R"(, "components": {
                 "SpriteRenderer": {"sprite": "authored"}, )" +
            trigger + R"(, "Animator": {}, "CharacterController": {)" + controller + R"(}},
              "children": [
@@ -71,7 +71,7 @@ std::string CharacterScene::sceneJson(const Scene& scene) {
             "components": {"Camera": {"orthographicSize": 6}}})";
     if (scene.withCatalogue) objects += R"(, {"name": "Managers", "components": {"ResourcesManager": {}}})";
     if (scene.withInterface) objects += R"(, {"name": "Interface", "components": {"Animator": {}}})";
-    for (const CharacterSpec& spec : scene.characters) objects += ", " + characterJson(spec);
+    for (const CharacterSetup& setup : scene.characters) objects += ", " + characterJson(setup);
     if (!scene.objects.empty()) objects += ", " + scene.objects;
     return R"({"scene": ")" + scene.name + R"(", "objects": [)" + objects + "]}";
 }

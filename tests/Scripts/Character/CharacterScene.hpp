@@ -15,7 +15,7 @@ namespace charactertest {
 /// One character. Its tree is the authored one: its own sprite, trigger and animation on the root, then the
 /// speech bubble (with the line's Text under it) and the hint bubble as children. `fields` are JSON members
 /// added to its CharacterController ("Character" is "merlin" and "interfaceAnimator" the interface, unless set).
-struct CharacterSpec {
+struct CharacterSetup {
     std::string name = "Merlin";
     std::string fields{};
     engine::Vector2 position{0.0f, 0.0f};
@@ -42,7 +42,7 @@ public:
 
     struct Scene {
         std::string name;
-        std::vector<CharacterSpec> characters{};
+        std::vector<CharacterSetup> characters{};
         /// JSON object descriptions, comma-separated.
         std::string objects{};
         bool withCatalogue = true;
@@ -63,7 +63,7 @@ public:
     /// Error lines written by characters.
     std::vector<std::string> characterErrors() const;
 
-    static std::string characterJson(const CharacterSpec& spec);
+    static std::string characterJson(const CharacterSetup& setup);
     static std::string sceneJson(const Scene& scene);
 
 private:
