@@ -241,9 +241,8 @@ std::optional<std::string> InterfaceManager::localized(std::string_view key) {
 }
 
 void InterfaceManager::reportOnce(const std::string& message) {
-    if (!reported_.insert(message).second) return;
-    engine::Log::error("InterfaceManager on \"" + gameObject().path() + "\" in \"" + world().activeSceneName() +
-                       "\" " + message);
+    reported_("InterfaceManager on \"" + gameObject().path() + "\" in \"" + world().activeSceneName() + "\" " +
+              message);
 }
 
 // --- scene changes ------------------------------------------------------------------------------------------

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -117,7 +117,7 @@ private:
     engine::Ref<engine::Text> titleText_;
     engine::Ref<engine::Button> unlockAd_;
     bool internetNotReachable_ = false;
-    std::set<std::string, std::less<>> reported_;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

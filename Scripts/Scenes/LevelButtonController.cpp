@@ -98,9 +98,8 @@ void LevelButtonController::showSprite(int index) {
 }
 
 void LevelButtonController::reportOnce(const std::string& message) {
-    if (!reported_.insert(message).second) return;
-    engine::Log::error("LevelButtonController on \"" + gameObject().path() + "\" (" + engine::enumName(Region) +
-                       " level " + std::to_string(Level) + ") " + message);
+    reported_("LevelButtonController on \"" + gameObject().path() + "\" (" + engine::enumName(Region) + " level " +
+              std::to_string(Level) + ") " + message);
 }
 
 }  // namespace sixrealms

@@ -1,10 +1,10 @@
 // LevelButtonController.hpp: one button of a level-selection scene: locked, frontier or finished, and its level entry.
 #pragma once
 
-#include <set>
 #include <string>
 
 #include "Scripts/Extensions/Region.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -57,7 +57,7 @@ private:
     bool isPointerDown_ = false;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
     engine::Ref<engine::Image> image_;
-    std::set<std::string, std::less<>> reported_;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

@@ -320,7 +320,7 @@ ParametersManager::WebPages ParametersManager::readWebPages(const engine::AssetF
 }
 
 void ParametersManager::reportOnce(const std::string& message) {
-    if (reported_.insert(message).second) engine::Log::error(message);
+    reported_(message);
 }
 
 std::string ParametersManager::who() const { return "ParametersManager on \"" + gameObject().path() + "\""; }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "Scripts/Scenes/InterfaceManager.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -90,7 +90,7 @@ private:
     std::string who() const;
 
     WebPages pages_;
-    std::set<std::string, std::less<>> reported_;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms
