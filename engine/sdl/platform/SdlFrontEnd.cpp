@@ -9,12 +9,15 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
+#include <variant>
 
 #include "engine/ads/AdOverlayLayout.hpp"
 #include "engine/ads/AdService.hpp"
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/GameSession.hpp"
+#include "engine/input/InputScript.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/sdl/InputTranslator.hpp"
 #include "engine/sdl/platform/MixerAudioBackend.hpp"
@@ -84,6 +87,17 @@ std::optional<Vector2> stickDirection(Sint16 x, Sint16 y) {
     if (ax < stickDeadZone && ay < stickDeadZone) return std::nullopt;
     if (ax >= ay) return Vector2{x < 0 ? -1.0f : 1.0f, 0.0f};
     return Vector2{0.0f, y < 0 ? 1.0f : -1.0f};
+}
+
+/// The run's screen in pixels: --screen, else the input script's `screen` line, else the default window. A script
+/// that cannot be read gives no size here; opening the session reports it with its line.
+std::pair<int, int> screenOfRun(const RunOptions& options) {
+    if (options.screen) return *options.screen;
+    if (options.input) {
+        auto loaded = loadInputScript(*options.input);
+        if (const auto* script = std::get_if<InputScript>(&loaded); script && script->screen) return *script->screen;
+    }
+    return {defaultWindowWidth, defaultWindowHeight};
 }
 
 bool sameDirection(const std::optional<Vector2>& a, const std::optional<Vector2>& b) {
@@ -177,8 +191,7 @@ bool WindowedGame::openWindow() {
     }
     // A touch screen sends both finger and mouse events; the game reads the fingers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    const int width = options_.screen ? options_.screen->first : defaultWindowWidth;
-    const int height = options_.screen ? options_.screen->second : defaultWindowHeight;
+    const auto [width, height] = screenOfRun(options_);
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -472,7 +485,7 @@ int runWindowed(const RunOptions& options, const FrontEndHooks& hooks, std::ostr
 
 int runScreenshot(const RunOptions& options, const FrontEndHooks& hooks, std::ostream& out, std::ostream& err) {
     RunOptions run = options;
-    if (!run.screen) run.screen = std::pair{defaultWindowWidth, defaultWindowHeight};
+    run.screen = screenOfRun(options);
     GameSession session;
     int status = exitSuccess;
     if (auto error = session.open(run, status)) {
