@@ -5,8 +5,11 @@
 Every sprite name the game looks up (pack and name parts joined by "_") gets a 16-pixel-per-tile drawing that shows
 what the piece is: a hero figure, characters, enemies with their initial, a crown on the royals whose spawn frames
 fill a bar, the sword's swing, bricks, railways drawn by their directions, signs with arrows, bubbles, buttons.
-Pieces keyed by an item colour carry that colour's symbol as well (see COLOUR_SYMBOLS and docs/art.md), so players
-who cannot tell the colours apart still can tell the pieces apart.
+Pieces keyed by an item colour carry that colour's symbol as well (see COLOUR_SYMBOLS and docs/art.md), and the
+other pieces told apart by colour carry a mark of their own (spikes on death tiles, arrows on jumpers, stripes on
+hero walls, one to three chevrons on railways), so players who cannot tell the colours apart still can tell the
+pieces apart; tools/check_colour_blind_sprites.py checks it. Each region's floor and wall are painted in its own
+kind of ground and build.
 
 Existing images are kept unless --force is given, so real art dropped into a folder is never overwritten; the
 folder's index.json is then rewritten from what the folder holds, in natural name order (the order the catalogue
@@ -108,28 +111,29 @@ def symbol_ink(index):
     return WHITE if ITEM_COLOURS[index][0] in ("Blue", "Red") else INK
 
 
-# Region looks: (name, main colour, stone colour, mortar colour, floor colour).
+# Region looks: main colour (buttons, moss, shine), the wall's stone and mortar and its build, the floor's colour and
+# its kind of ground.
 REGIONS = [("1 - forest", "forest"), ("2 - desert", "desert"), ("3 - tundra", "tundra"),
            ("4 - cave", "cave"), ("5 - swamp", "swamp"), ("6 - dungeon", "dungeon")]
 REGION_LOOKS = {
-    "forest": {"main": rgba(60, 150, 70), "stone": rgba(110, 124, 96), "mortar": rgba(64, 76, 56),
-               "floor": rgba(96, 164, 80)},
-    "desert": {"main": rgba(222, 170, 80), "stone": rgba(206, 160, 100), "mortar": rgba(150, 104, 62),
-               "floor": rgba(232, 204, 140)},
-    "tundra": {"main": rgba(120, 190, 230), "stone": rgba(190, 214, 232), "mortar": rgba(120, 150, 180),
-               "floor": rgba(232, 240, 248)},
-    "cave": {"main": rgba(150, 110, 80), "stone": rgba(112, 96, 84), "mortar": rgba(62, 52, 48),
-             "floor": rgba(84, 72, 66)},
-    "swamp": {"main": rgba(120, 140, 60), "stone": rgba(92, 104, 72), "mortar": rgba(52, 60, 40),
-              "floor": rgba(78, 100, 62)},
-    "dungeon": {"main": rgba(140, 90, 170), "stone": rgba(104, 100, 116), "mortar": rgba(52, 48, 62),
-                "floor": rgba(74, 70, 84)},
+    "forest": {"main": rgba(60, 150, 70), "stone": rgba(120, 134, 104), "mortar": rgba(44, 54, 40),
+               "floor": rgba(96, 164, 80), "wall": "mossy", "ground": "grass"},
+    "desert": {"main": rgba(222, 170, 80), "stone": rgba(214, 168, 104), "mortar": rgba(150, 104, 62),
+               "floor": rgba(236, 210, 150), "wall": "blocks", "ground": "sand"},
+    "tundra": {"main": rgba(120, 190, 230), "stone": rgba(170, 210, 236), "mortar": rgba(100, 140, 180),
+               "floor": rgba(232, 240, 248), "wall": "ice", "ground": "snow"},
+    "cave": {"main": rgba(150, 110, 80), "stone": rgba(118, 102, 90), "mortar": rgba(40, 34, 32),
+             "floor": rgba(84, 72, 66), "wall": "rock", "ground": "stone"},
+    "swamp": {"main": rgba(120, 140, 60), "stone": rgba(112, 84, 52), "mortar": rgba(52, 40, 28),
+              "floor": rgba(78, 100, 62), "wall": "logs", "ground": "mud"},
+    "dungeon": {"main": rgba(140, 90, 170), "stone": rgba(96, 92, 110), "mortar": rgba(36, 32, 44),
+                "floor": rgba(74, 70, 84), "wall": "bricks", "ground": "flagstones"},
 }
 
 DIRECTIONS = ["up", "down", "left", "right"]
 DIRECTION_VECTORS = {"up": (0, -1), "down": (0, 1), "left": (-1, 0), "right": (1, 0)}  # image rows grow downwards
 RAILWAY_SPEEDS = ["slow", "normal", "fast"]
-RAILWAY_SPEED_COLOURS = {"slow": rgba(72, 184, 72), "normal": GOLD, "fast": RED}
+RAILWAY_SPEED_COLOURS = {"slow": rgba(120, 220, 120), "normal": GOLD, "fast": rgba(255, 120, 120)}
 RAILWAY_POSITIONS = ["Undefined", "start", "common", "end"]
 BRIDGE_LENGTHS = {"little": 3, "big": 5, "enormous": 11}
 
@@ -589,24 +593,134 @@ def paint_bridge(colour, tiles, vertical):
 # Region tiles, level buttons and the remaining pieces.
 
 def paint_wall(region):
+    """A wall in its realm's build: mossy stones, sandstone blocks, ice blocks, rough rock, logs, dark bricks."""
     look = REGION_LOOKS[region]
+    stone, mortar = look["stone"], look["mortar"]
     c = Canvas()
-    c.rect(0, 0, 15, 15, look["mortar"])
-    for row in range(4):
-        offset = 0 if row % 2 == 0 else 4
-        for col in range(-1, 2):
-            x0 = col * 8 + offset
-            c.rect(max(x0, 0), row * 4, min(x0 + 6, 15), row * 4 + 2, look["stone"])
-            c.put(max(x0, 0), row * 4, shade(look["stone"], 1.3))
+    c.rect(0, 0, 15, 15, mortar)
+    build = look["wall"]
+    if build in ("mossy", "bricks"):  # a running bond, four courses (forest) or five thin ones (dungeon)
+        course = 4 if build == "mossy" else 3
+        for row in range(TILE // course + 1):
+            offset = 0 if row % 2 == 0 else 4
+            for col in range(-1, 3):
+                x0 = col * 8 + offset
+                y0 = row * course
+                c.rect(max(x0, 0), y0, min(x0 + 6, 15), min(y0 + course - 2, 15), stone)
+                c.put(max(x0, 0), y0, shade(stone, 1.3))
+                if build == "mossy" and (row + col) % 2 == 0:
+                    c.rect(max(x0, 0), y0, min(x0 + 3, 15), y0, look["main"])  # moss on the stone's top
+                if build == "bricks" and (row + col) % 3 == 0:
+                    c.put(min(x0 + 3, 15), min(y0 + 1, 15), GOLD)  # an iron stud
+    elif build in ("blocks", "ice"):  # four big blocks, lit top-left and shaded bottom-right
+        for by in (0, 8):
+            for bx in (0, 8):
+                c.rect(bx, by, bx + 6, by + 6, stone)
+                c.rect(bx, by, bx + 6, by, shade(stone, 1.35))
+                c.rect(bx, by, bx, by + 6, shade(stone, 1.35))
+                c.rect(bx + 1, by + 6, bx + 6, by + 6, shade(stone, 0.75))
+                c.rect(bx + 6, by + 1, bx + 6, by + 6, shade(stone, 0.75))
+                if build == "ice":  # the gleam across the ice
+                    c.line(bx + 2, by + 4, bx + 4, by + 2, WHITE)
+    elif build == "rock":  # rough boulders packed together
+        for cx, cy, radius in ((4, 4, 4.2), (12, 3, 3.6), (9, 10, 4.4), (2, 13, 3.0), (15, 12, 2.6)):
+            c.disc(cx, cy, radius, stone)
+            c.disc(cx - 1, cy - 1, radius * 0.45, shade(stone, 1.3))
+    elif build == "logs":  # three logs stacked, moss along their tops
+        for top in (0, 5, 10):
+            c.rect(0, top, 15, top + 4, stone)
+            c.rect(0, top + 4, 15, top + 4, mortar)
+            c.rect(0, top, 15, top, look["main"])
+            for x in (3, 9, 14):
+                c.put(x, top + 2, shade(stone, 0.7))  # the grain
     return c
 
 
 def paint_floor(region):
+    """Ground in its realm's kind: grass, rippled sand, snow, cave stone, mud, flagstones."""
     look = REGION_LOOKS[region]
+    ground = look["floor"]
+    dark, light = shade(ground, 0.8), shade(ground, 1.25)
     c = Canvas()
-    c.rect(0, 0, 15, 15, look["floor"])
-    for x, y in ((3, 4), (11, 2), (7, 9), (13, 12), (2, 13)):
-        c.put(x, y, shade(look["floor"], 0.8))
+    c.rect(0, 0, 15, 15, ground)
+    kind = look["ground"]
+    if kind == "grass":  # tufts
+        for x, y in ((3, 4), (11, 2), (7, 9), (13, 12), (2, 13)):
+            c.put(x, y, dark)
+            c.put(x - 1, y - 1, dark)
+            c.put(x + 1, y - 1, dark)
+        c.put(9, 5, light)
+        c.put(5, 13, light)
+    elif kind == "sand":  # wind ripples
+        wave = (0, 0, 1, 1, 1, 0, 0, -1, -1, -1)
+        for y in (3, 8, 13):
+            for x in range(TILE):
+                c.put(x, y + wave[(x + y) % len(wave)], dark)
+    elif kind == "snow":  # sparkles
+        for x, y in ((4, 4), (12, 9), (6, 12)):
+            for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
+                c.put(x + dx, y + dy, WHITE if (dx, dy) == (0, 0) else look["main"])
+        c.put(11, 2, look["main"])
+        c.put(1, 9, look["main"])
+    elif kind == "stone":  # pebbles
+        for x, y in ((2, 3), (10, 2), (6, 8), (12, 11), (3, 13)):
+            c.rect(x, y, x + 1, y + 1, light)
+            c.put(x + 1, y + 1, dark)
+    elif kind == "mud":  # a puddle and a reed
+        for y in range(8, 13):
+            half = (2, 4, 5, 4, 2)[y - 8]
+            c.rect(8 - half, y, 7 + half, y, dark)
+        c.rect(5, 9, 7, 9, look["main"])  # the puddle's shine
+        c.rect(12, 2, 12, 6, DARK_LEAF)
+        c.put(13, 1, DARK_LEAF)
+    elif kind == "flagstones":  # four slabs
+        c.rect(0, 7, 15, 7, dark)
+        c.rect(7, 0, 7, 7, dark)
+        c.rect(11, 8, 11, 15, dark)
+        c.put(2, 2, light)
+        c.put(13, 12, light)
+    return c
+
+
+def paint_death_tile(region):
+    """A death tile: steel spikes over a red pit, on clear ground so the realm's floor shows round it."""
+    c = Canvas()
+    c.rect(0, 9, 15, 14, RED)
+    c.rect(0, 13, 15, 14, shade(RED, 0.6))
+    for left in (1, 6, 11):
+        for y in range(3, 14):
+            half = 0 if y < 6 else (1 if y < 10 else 2)
+            c.rect(left + 2 - half, y, left + 2, y, WHITE)
+            c.rect(left + 2, y, left + 2 + half, y, STEEL)
+    c.outline()
+    return c
+
+
+def paint_jumper(region):
+    """A jumper: a blue spring pad with four arrows pointing out, for the tile further it throws the hero."""
+    c = Canvas()
+    c.disc(8, 8, 4.6, rgba(56, 120, 220))
+    c.disc(8, 8, 2.8, BLUE_GLOW)
+    c.disc(8, 8, 1.2, WHITE)
+    for direction in DIRECTIONS:
+        dx, dy = DIRECTION_VECTORS[direction]
+        for back in range(3):
+            along = 15 - back if dx + dy > 0 else back
+            for across in range(7 - back, 9 + back):
+                c.put(along if dx else across, across if dx else along, WHITE)
+    c.outline()
+    return c
+
+
+def paint_hero_wall(region):
+    """A hero wall: a striped barrier, which stops the hero and nobody else."""
+    c = Canvas()
+    c.rect(0, 0, 15, 15, GOLD)
+    for y in range(TILE):
+        for x in range(TILE):
+            if (x + y) // 3 % 2 == 0:
+                c.put(x, y, INK)
+    c.frame(0, 0, 15, 15, DARK_WOOD)
     return c
 
 
@@ -758,7 +872,7 @@ def paint_railway(speed, direction, position):
     colour = RAILWAY_SPEED_COLOURS[speed]
     count = RAILWAY_SPEEDS.index(speed) + 1
     for i in range(count):
-        offset = (i - (count - 1) / 2) * 3
+        offset = (i - (count - 1) / 2) * 4
         cx, cy = round(7.5 + dx * offset), round(7.5 + dy * offset)
         for back in (0, 1, 2):
             c.put(cx - dx * back - dy * back, cy - dy * back - dx * back, colour)
@@ -831,7 +945,10 @@ def region_platform(pack, region):
     names = [(f"{pack}_bridge_{size}{axis}_{colour}",
               lambda s=size, a=axis, c=colour: paint_bridge(c, BRIDGE_LENGTHS[s], a == "vertical"))
              for size in BRIDGE_LENGTHS for axis in ("horizontal", "vertical") for colour in COLOURS]
-    return names + [(f"{pack}_wall", lambda: paint_wall(region)), (f"{pack}_floor", lambda: paint_floor(region))]
+    return names + [(f"{pack}_wall", lambda: paint_wall(region)), (f"{pack}_floor", lambda: paint_floor(region)),
+                    (f"{pack}_deathtile", lambda: paint_death_tile(region)),
+                    (f"{pack}_jumper", lambda: paint_jumper(region)),
+                    (f"{pack}_herowall", lambda: paint_hero_wall(region))]
 
 
 def region_toggle(pack):
