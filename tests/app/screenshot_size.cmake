@@ -1,5 +1,6 @@
 # screenshot_size.cmake: a screenshot is drawn at the size the run asks for: --screen, else the input script's
-# `screen` line, else the default window. Run by ctest as
+# `screen` line, else the default window; the window opens at that size too. Run by ctest (with SDL's dummy
+# video driver) as
 #   cmake -DSIXREALMS=<the executable> -DWORK=<a scratch folder> -P screenshot_size.cmake
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK}")
@@ -41,6 +42,20 @@ foreach(case IN LISTS cases)
     string(APPEND failures "${name}: the screenshot is ${gotWidth}x${gotHeight}, expected ${width}x${height}\n")
   endif()
 endforeach()
+# The window that plays the sized script opens at its size: its recording says so in its own screen line.
+execute_process(
+  COMMAND "${SIXREALMS}" --scene LevelForest_01_Scene --seconds 0.5 --input "${WORK}/sized.txt"
+          --record "${WORK}/window.txt" --data-dir "${WORK}/data-window"
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS "${WORK}/window.txt")
+  string(APPEND failures "window: the run failed (status ${status}): ${err}\n")
+else()
+  file(STRINGS "${WORK}/window.txt" screenLine REGEX "^screen ")
+  if(NOT screenLine STREQUAL "screen 320 200")
+    string(APPEND failures "window: the recording says \"${screenLine}\", expected \"screen 320 200\"\n")
+  endif()
+endif()
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
