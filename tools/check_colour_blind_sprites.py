@@ -30,7 +30,11 @@ import sys
 import zlib
 from pathlib import Path
 
-MIN_PIXELS = 6
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_placeholder_sprites import (BRIDGE_LENGTHS, COLOURS, DIRECTIONS, RAILWAY_POSITIONS,  # noqa: E402
+                                      RAILWAY_SPEEDS, REGIONS, png_chunk)
+
+MIN_PIXELS = 4  # the smallest mark the art tells things apart by: a block's 2x2 slot light
 LIGHTNESS_STEP = 20.0
 
 # Deuteranopia at full severity, on linear RGB.
@@ -38,11 +42,7 @@ DEUTERANOPIA = ((0.367322, 0.860646, -0.227968),
                 (0.280085, 0.672501, 0.047413),
                 (-0.011820, 0.042940, 0.968881))
 
-REGIONS = ["forest", "desert", "tundra", "cave", "swamp", "dungeon"]
-COLOURS = range(6)
-DIRECTIONS = ["up", "down", "left", "right"]
-SPEEDS = ["slow", "normal", "fast"]
-POSITIONS = ["Undefined", "start", "common", "end"]
+REGION_NAMES = [region for _, region in REGIONS]
 
 
 class SpriteError(Exception):
@@ -117,11 +117,9 @@ def write_png(path, pixels):
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\x00" + bytes(c for p in row for c in p[:3]) for row in pixels)
 
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9)) +
+                     png_chunk(b"IEND", b""))
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -237,7 +235,7 @@ def groups(sprites):
                                   ("jumper", [floor, sprites.prefab_layer("Jumper.json")])]))
     found.append(("walls", [("wall", [floor, wall]),
                             ("hero wall", [floor, sprites.prefab_layer("PlayerWall.json")])]))
-    for region in REGIONS:
+    for region in REGION_NAMES:
         ground = f"{region}_platform_floor"
         found.append((f"{region} board tiles", [
             ("floor", [ground]), ("death tile", [ground, f"{region}_platform_deathtile"]),
@@ -248,18 +246,26 @@ def groups(sprites):
         for kind in kinds:
             found.append((f"{region}_toggle_{kind}",
                           [(f"colour {c}", [ground, f"{region}_toggle_{kind}_{c}"]) for c in COLOURS]))
+        found.append((f"{region}_toggle block lights", [
+            (f"{n} lit", [ground, f"{region}_toggle_block{n}_4"]) for n in range(5)]))
         found.append((f"{region}_toggle buttons", [
             (f"{kind}", [ground, f"{region}_toggle_{kind}_0"])
             for kind in ("button_up", "button_down", "minibutton_up", "minibutton_down")]))
-        for size in ("little", "big", "enormous"):
+        for size in BRIDGE_LENGTHS:
             for axis in ("horizontal", "vertical"):
                 name = f"{region}_platform_bridge_{size}{axis}"
                 found.append((name, [(f"colour {c}", [f"{name}_{c}"]) for c in COLOURS]))
         found.append((f"{region}_button", [(f"state {s}", [f"{region}_button_{s}"]) for s in range(5)]))
     for direction in DIRECTIONS:
-        for position in POSITIONS:
+        for position in RAILWAY_POSITIONS:
             found.append((f"railway {direction} {position}", [
-                (speed, ["cave_platform_floor", f"railway_{speed}_{direction}_{position}"]) for speed in SPEEDS]))
+                (speed, ["cave_platform_floor", f"railway_{speed}_{direction}_{position}"])
+                for speed in RAILWAY_SPEEDS]))
+    for speed in RAILWAY_SPEEDS:
+        for direction in DIRECTIONS:
+            found.append((f"railway {speed} {direction} ends", [
+                (position, ["cave_platform_floor", f"railway_{speed}_{direction}_{position}"])
+                for position in RAILWAY_POSITIONS]))
     found.append(("advert button", [("unavailable", ["buttons_ad_unavailable"]),
                                     ("available", ["buttons_ad_avaiable"])]))
     found.append(("magic stick", [("released", ["magicstick_0"]), ("held", ["magicstick_1"])]))
@@ -281,8 +287,8 @@ def check(sprites, out):
                 failures += 1
                 out.write(f"FAIL {group}: \"{a}\" and \"{b}\" differ in {differing} pixels under deuteranopia "
                           f"(at least {MIN_PIXELS} wanted)\n")
-        out.write(f"ok   {group}: closest pair \"{closest[1]}\" / \"{closest[2]}\", {closest[0]} pixels apart\n"
-                  if closest[0] >= MIN_PIXELS else "")
+        if closest[0] >= MIN_PIXELS:
+            out.write(f"ok   {group}: closest pair \"{closest[1]}\" / \"{closest[2]}\", {closest[0]} pixels apart\n")
         pictures.append((group, [image for _, image in seen]))
     return failures, pictures
 

@@ -115,20 +115,15 @@ def symbol_ink(index):
 # its kind of ground.
 REGIONS = [("1 - forest", "forest"), ("2 - desert", "desert"), ("3 - tundra", "tundra"),
            ("4 - cave", "cave"), ("5 - swamp", "swamp"), ("6 - dungeon", "dungeon")]
-REGION_LOOKS = {
-    "forest": {"main": rgba(60, 150, 70), "stone": rgba(120, 134, 104), "mortar": rgba(44, 54, 40),
-               "floor": rgba(96, 164, 80), "wall": "mossy", "ground": "grass"},
-    "desert": {"main": rgba(222, 170, 80), "stone": rgba(214, 168, 104), "mortar": rgba(150, 104, 62),
-               "floor": rgba(236, 210, 150), "wall": "blocks", "ground": "sand"},
-    "tundra": {"main": rgba(120, 190, 230), "stone": rgba(170, 210, 236), "mortar": rgba(100, 140, 180),
-               "floor": rgba(232, 240, 248), "wall": "ice", "ground": "snow"},
-    "cave": {"main": rgba(150, 110, 80), "stone": rgba(118, 102, 90), "mortar": rgba(40, 34, 32),
-             "floor": rgba(84, 72, 66), "wall": "rock", "ground": "stone"},
-    "swamp": {"main": rgba(120, 140, 60), "stone": rgba(112, 84, 52), "mortar": rgba(52, 40, 28),
-              "floor": rgba(78, 100, 62), "wall": "logs", "ground": "mud"},
-    "dungeon": {"main": rgba(140, 90, 170), "stone": rgba(96, 92, 110), "mortar": rgba(36, 32, 44),
-                "floor": rgba(74, 70, 84), "wall": "bricks", "ground": "flagstones"},
-}
+LOOK_FIELDS = ("main", "stone", "mortar", "floor", "wall", "ground")
+REGION_LOOKS = {region: dict(zip(LOOK_FIELDS, look)) for region, *look in (
+    ("forest", rgba(60, 150, 70), rgba(120, 134, 104), rgba(44, 54, 40), rgba(96, 164, 80), "mossy", "grass"),
+    ("desert", rgba(222, 170, 80), rgba(214, 168, 104), rgba(150, 104, 62), rgba(236, 210, 150), "blocks", "sand"),
+    ("tundra", rgba(120, 190, 230), rgba(170, 210, 236), rgba(100, 140, 180), rgba(232, 240, 248), "ice", "snow"),
+    ("cave", rgba(150, 110, 80), rgba(118, 102, 90), rgba(40, 34, 32), rgba(84, 72, 66), "rock", "stone"),
+    ("swamp", rgba(120, 140, 60), rgba(112, 84, 52), rgba(52, 40, 28), rgba(78, 100, 62), "logs", "mud"),
+    ("dungeon", rgba(140, 90, 170), rgba(96, 92, 110), rgba(36, 32, 44), rgba(74, 70, 84), "bricks", "flagstones"),
+)}
 
 DIRECTIONS = ["up", "down", "left", "right"]
 DIRECTION_VECTORS = {"up": (0, -1), "down": (0, 1), "left": (-1, 0), "right": (1, 0)}  # image rows grow downwards
@@ -878,15 +873,16 @@ def paint_railway(speed, direction, position):
             c.put(cx - dx * back - dy * back, cy - dy * back - dx * back, colour)
             c.put(cx - dx * back + dy * back, cy - dy * back + dx * back, colour)
     buffers = {"start": [opposite], "end": [direction]}.get(position, [])
-    for side in buffers:
+    for side in buffers:  # a buffer stop: a thick bar striped red and white across the track
         sx, sy = DIRECTION_VECTORS[side]
-        edge = 15 if sx + sy > 0 else 0
-        if sx:
-            c.rect(edge, 2, edge, 13, RED)
-        else:
-            c.rect(2, edge, 13, edge, RED)
+        edges = (15, 14) if sx + sy > 0 else (0, 1)
+        for edge in edges:
+            for across in range(2, 14):
+                stripe = RED if across // 2 % 2 == 0 else WHITE
+                c.put(edge if sx else across, across if sx else edge, stripe)
     if position == "Undefined":
-        c.text(0, 0, "?", RED)
+        c.rect(0, 0, 4, 6, INK)
+        c.text(1, 1, "?", WHITE)
     return c
 
 
