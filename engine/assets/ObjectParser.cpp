@@ -373,7 +373,13 @@ std::optional<std::string> ObjectParser::parseChildren(const Json& value, const 
                         "expected an object description, got " + describeJsonType(entry));
         }
         ObjectDescription child;
-        if (auto error = parseDescription(entry, Kind::Object, place, objectPath, child)) return error;
+        // A child with a "path" is one the object already has (a prefab's own child): it is changed, not added.
+        const bool existing = entry.contains("path");
+        const std::string childPlace = existing ? joinPlace(here, "children[" + std::to_string(i) + "]") : place;
+        if (auto error = parseDescription(entry, existing ? Kind::Refinement : Kind::Object, childPlace,
+                                          existing ? std::string() : objectPath, child)) {
+            return error;
+        }
         out.children.push_back(std::move(child));
     }
     return std::nullopt;

@@ -234,12 +234,13 @@ std::optional<std::string> SceneFile::parseParents(ObjectParser& parser, const J
     for (std::size_t i = 0; i < parents.size(); ++i) {
         const Json& entry = parents[i];
         const std::string place = "map parents[" + std::to_string(i) + "]";
-        if (!entry.is_object()) return parser.fail(place, "expected an object description, got " + describeJsonType(entry));
+        if (!entry.is_object()) {
+            return parser.fail(place, "expected an object description, got " + describeJsonType(entry));
+        }
         MapParent parent;
         if (auto error = readParentPath(parser, entry, place, parent.parent)) return error;
-        if (auto error = parser.parseObject(entry, place, parent.parent.value_or(""), parent.description, mapParentKeys)) {
-            return error;
-        }
+        const std::string parentPath = parent.parent.value_or("");
+        if (auto error = parser.parseObject(entry, place, parentPath, parent.description, mapParentKeys)) return error;
         parents_.push_back(std::move(parent));
     }
     return std::nullopt;

@@ -480,5 +480,24 @@ TEST_F(MapHierarchyTest, OneLegendPrefabWithFieldOverridesMakesEachVariant) {
     }
 }
 
+TEST_F(MapHierarchyTest, ChildrenWithAPathChangeThePrefabsOwnChildrenAndTheOthersAreAdded) {
+    addScene("Village", R"(
+      "map": {"rows": ["rR"], "legend": {
+        "r": {"prefab": "prefabs/Button.json",
+              "children": [{"path": "Sprite", "position": [0.25, 0.75], "components": {"Marker": {"id": 4}}},
+                           {"name": "Glow"}]},
+        "R": {"prefab": "prefabs/Button.json", "name": "Big"}}},
+      "objects": [{"path": "Big", "children": [{"path": "Sprite", "active": false}]}])");
+    ASSERT_TRUE(load("Village")) << error;
+    GameObject* button = root("Items")->child(0);
+    EXPECT_EQ(namesOf(button->children()), (std::vector<std::string>{"Sprite", "Glow"}));
+    EXPECT_EQ(button->find("Sprite")->position(), Vector3(0.25f, 0.75f, 0));
+    ASSERT_NE(button->find("Sprite")->getComponent<Marker>(), nullptr);
+    EXPECT_EQ(button->find("Sprite")->getComponent<Marker>()->id, 4);
+    EXPECT_EQ(namesOf(root("Big")->children()), (std::vector<std::string>{"Sprite"}));
+    EXPECT_FALSE(root("Big")->find("Sprite")->activeSelf());
+    EXPECT_EQ(root("Big")->find("Sprite")->position(), Vector3(1.5f, 0.5f, 0));  // left as the prefab has it
+}
+
 }  // namespace
 }  // namespace enginetest
