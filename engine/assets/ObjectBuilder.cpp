@@ -75,7 +75,17 @@ bool ObjectBuilder::apply(GameObject& object, const ObjectDescription& descripti
     applyLooks(object, description);
     if (!applyComponents(object, description, file, scope, error)) return false;
     for (const ObjectDescription& child : description.children) {
-        if (!buildObject(child, file, scope, &object, depth + 1, error)) return false;
+        if (child.path.empty()) {
+            if (!buildObject(child, file, scope, &object, depth + 1, error)) return false;
+            continue;
+        }
+        GameObject* target = object.find(child.path);
+        if (!target) {
+            error = file + ": object " + inQuotes(object.path()) + ": children: no child at path " +
+                    inQuotes(child.path) + " to change";
+            return false;
+        }
+        if (!apply(*target, child, file, scope, depth + 1, error)) return false;
     }
     return true;
 }

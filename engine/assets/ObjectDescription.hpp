@@ -47,8 +47,10 @@ struct ObjectDescription {
     /// The prefab this object is an instance of: its content first, then this description on top.
     std::shared_ptr<const PrefabFile> prefab;
     std::vector<ComponentEntry> components;
+    /// New children, and changes to children the object already has (those with a path).
     std::vector<ObjectDescription> children;
-    /// For refinements of objects that already exist: names joined with '/', from the scene roots.
+    /// For refinements of objects that already exist: names joined with '/', from the scene roots (an "objects"
+    /// entry) or from the object itself (a child).
     std::string path;
 };
 

@@ -148,8 +148,9 @@ std::string ObjectParser::prefabFailure(const std::string& place, const std::str
 }
 
 std::optional<std::string> ObjectParser::parseObject(const Json& value, const std::string& place,
-                                                     const std::string& parentPath, ObjectDescription& out) {
-    return parseDescription(value, Kind::Object, place, parentPath, out);
+                                                     const std::string& parentPath, ObjectDescription& out,
+                                                     std::span<const std::string_view> callerKeys) {
+    return parseDescription(value, Kind::Object, place, parentPath, out, callerKeys);
 }
 
 std::optional<std::string> ObjectParser::parseRefinement(const Json& value, const std::string& place,
@@ -173,9 +174,10 @@ std::optional<std::string> ObjectParser::parsePrefabPath(const Json& value, cons
 }
 
 std::optional<std::string> ObjectParser::parseDescription(const Json& value, Kind kind, const std::string& place,
-                                                          const std::string& knownPath, ObjectDescription& out) {
+                                                          const std::string& knownPath, ObjectDescription& out,
+                                                          std::span<const std::string_view> callerKeys) {
     if (!value.is_object()) return fail(place, "expected an object description, got " + describeJsonType(value));
-    if (auto error = checkKeys(value, kind, provisionalPlace(value, kind, place, knownPath))) return error;
+    if (auto error = checkKeys(value, kind, provisionalPlace(value, kind, place, knownPath), callerKeys)) return error;
     std::string objectPath = knownPath;  // the parent's path for a new object, the object's own otherwise
     if (kind == Kind::Refinement) {
         const auto path = value.find("path");
@@ -218,16 +220,18 @@ std::string ObjectParser::provisionalPlace(const Json& value, Kind kind, const s
     return knownPath.empty() ? place : joinPlace(place, "under " + inQuotes(knownPath));
 }
 
-std::optional<std::string> ObjectParser::checkKeys(const Json& value, Kind kind, const std::string& place) const {
+std::optional<std::string> ObjectParser::checkKeys(const Json& value, Kind kind, const std::string& place,
+                                                   std::span<const std::string_view> callerKeys) const {
     for (const auto& item : value.items()) {
         const std::string& key = item.key();
         const bool known = kind == Kind::Object       ? listed(objectKeys, key)
                            : kind == Kind::Refinement ? listed(refinementKeys, key)
                                                       : listed(overrideKeys, key);
-        if (known) continue;
-        const std::string keys = kind == Kind::Object       ? listing(objectKeys)
-                                 : kind == Kind::Refinement ? listing(refinementKeys)
-                                                            : listing(overrideKeys);
+        if (known || std::find(callerKeys.begin(), callerKeys.end(), key) != callerKeys.end()) continue;
+        std::string keys = kind == Kind::Object       ? listing(objectKeys)
+                           : kind == Kind::Refinement ? listing(refinementKeys)
+                                                      : listing(overrideKeys);
+        for (const std::string_view callerKey : callerKeys) keys += " " + std::string(callerKey);
         return fail(place, "unknown key " + inQuotes(key) + " (one of " + keys + ")");
     }
     if (kind == Kind::Refinement && !value.contains("path")) return fail(place, "a refinement needs a \"path\"");
@@ -369,7 +373,13 @@ std::optional<std::string> ObjectParser::parseChildren(const Json& value, const 
                         "expected an object description, got " + describeJsonType(entry));
         }
         ObjectDescription child;
-        if (auto error = parseDescription(entry, Kind::Object, place, objectPath, child)) return error;
+        // A child with a "path" is one the object already has (a prefab's own child): it is changed, not added.
+        const bool existing = entry.contains("path");
+        const std::string childPlace = existing ? joinPlace(here, "children[" + std::to_string(i) + "]") : place;
+        if (auto error = parseDescription(entry, existing ? Kind::Refinement : Kind::Object, childPlace,
+                                          existing ? std::string() : objectPath, child)) {
+            return error;
+        }
         out.children.push_back(std::move(child));
     }
     return std::nullopt;

@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/ObjectDescription.hpp"
 
@@ -23,8 +25,10 @@ public:
 
     /// An object description: a new object, or an instance of the prefab its "prefab" key names. `place` says
     /// where the description sits in the file (may be empty); `parentPath` is the path of the object it goes under.
+    /// `callerKeys` are keys the caller reads itself (the map's own keys of a legend entry): they are let through
+    /// here and listed with the others when a key is unknown.
     std::optional<std::string> parseObject(const Json& value, const std::string& place, const std::string& parentPath,
-                                           ObjectDescription& out);
+                                           ObjectDescription& out, std::span<const std::string_view> callerKeys = {});
     /// An "objects" entry with a "path": changes to an object that already exists.
     std::optional<std::string> parseRefinement(const Json& value, const std::string& place, ObjectDescription& out);
     /// Changes to an object the loader makes itself (the map's "Items" root): no "prefab", no "path".
@@ -45,11 +49,13 @@ private:
     enum class Kind { Object, Refinement, Overrides };
 
     std::optional<std::string> parseDescription(const Json& value, Kind kind, const std::string& place,
-                                                const std::string& knownPath, ObjectDescription& out);
+                                                const std::string& knownPath, ObjectDescription& out,
+                                                std::span<const std::string_view> callerKeys = {});
     /// The place of a description before its checks: its name when it gives one, else what it sits under.
     static std::string provisionalPlace(const Json& value, Kind kind, const std::string& place,
                                         const std::string& knownPath);
-    std::optional<std::string> checkKeys(const Json& value, Kind kind, const std::string& place) const;
+    std::optional<std::string> checkKeys(const Json& value, Kind kind, const std::string& place,
+                                         std::span<const std::string_view> callerKeys) const;
     std::optional<std::string> parsePrefabKey(const Json& value, const std::string& place, ObjectDescription& out);
     std::optional<std::string> parseName(const Json& value, const std::string& place, ObjectDescription& out) const;
     std::optional<std::string> parseLooks(const Json& value, const std::string& place, ObjectDescription& out) const;

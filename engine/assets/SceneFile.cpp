@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "engine/assets/AssetFiles.hpp"
 #include "engine/assets/ObjectBuilder.hpp"
@@ -16,7 +20,11 @@ namespace engine {
 namespace {
 
 constexpr std::array topLevelKeys{"scene", "include", "map", "objects"};
-constexpr std::array mapKeys{"origin", "rows", "legend", "items"};
+constexpr std::array mapKeys{"origin", "rows", "legend", "items", "parents"};
+constexpr std::string_view parentKey = "parent";
+constexpr std::string_view numberedKey = "numbered";
+constexpr std::array<std::string_view, 2> mapPieceKeys{parentKey, numberedKey};
+constexpr std::array<std::string_view, 1> mapParentKeys{parentKey};
 constexpr unsigned char continuationMask = 0xC0;
 constexpr unsigned char continuationBits = 0x80;
 
@@ -53,7 +61,67 @@ std::optional<std::string> readCoordinate(const Json& value, float& out) {
     return std::nullopt;
 }
 
+/// The "parent" key of a legend piece or a map parent: the path of the object it goes under.
+std::optional<std::string> readParentPath(ObjectParser& parser, const Json& description, const std::string& place,
+                                          std::optional<std::string>& out) {
+    const auto parent = description.find(parentKey);
+    if (parent == description.end()) return std::nullopt;
+    const std::string expected = "\"parent\": expected the path of an object, names joined with '/', got ";
+    if (!parent->is_string()) return parser.fail(place, expected + describeJsonType(*parent));
+    const std::string& path = parent->get_ref<const std::string&>();
+    if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos) {
+        return parser.fail(place, expected + inQuotes(path));
+    }
+    out = path;
+    return std::nullopt;
+}
+
+std::string placeOfParent(const GameObject* parent) {
+    return parent ? "under " + inQuotes(parent->path()) : std::string("at the scene root");
+}
+
+std::string noParentAt(const std::string& path) {
+    return "parent " + inQuotes(path) +
+           ": no object at that path (a parent exists before the map's tiles: an include or an objects entry given "
+           "before \"map\", \"" + std::string(SceneFile::itemsName) + "\" and what it holds, or one of the map's "
+           "\"parents\")";
+}
+
+std::string secondName(const std::string& name, const GameObject* parent) {
+    return "a second object named " + inQuotes(name) + " " + placeOfParent(parent) +
+           " (a name the map gives must differ from its siblings' names, so that paths reach it)";
+}
+
 }  // namespace
+
+/// The names in use under each parent that the map puts a named piece under (nullptr: the scene roots), and the
+/// counters of numbered names. A parent's names are read from the world the first time they are asked for, and
+/// then kept up to date as the map adds objects.
+class MapNames {
+public:
+    explicit MapNames(const ObjectBuilder& builder) : builder_(builder) {}
+
+    bool taken(const GameObject* parent, const std::string& name) { return namesUnder(parent).contains(name); }
+    void add(const GameObject* parent, const std::string& name) {
+        if (const auto it = names_.find(parent); it != names_.end()) it->second.insert(name);
+    }
+    int nextNumber(const GameObject* parent, const std::string& base) { return ++numbers_[{parent, base}]; }
+
+private:
+    std::set<std::string>& namesUnder(const GameObject* parent) {
+        auto [it, added] = names_.try_emplace(parent);
+        if (added) {
+            for (const GameObject* sibling : parent ? parent->children() : builder_.sceneRoots()) {
+                it->second.insert(sibling->name());
+            }
+        }
+        return it->second;
+    }
+
+    const ObjectBuilder& builder_;
+    std::map<const GameObject*, std::set<std::string>> names_;
+    std::map<std::pair<const GameObject*, std::string>, int> numbers_;
+};
 
 std::optional<std::string> SceneFile::parse(PrefabLibrary& library, const std::string& path, const Json& document) {
     path_ = path;
@@ -118,6 +186,9 @@ std::optional<std::string> SceneFile::parseMap(ObjectParser& parser, const Json&
         if (description.name) itemsPath = *description.name;
         items_ = std::move(description);
     }
+    if (const auto parents = map.find("parents"); parents != map.end()) {
+        if (auto error = parseParents(parser, *parents)) return error;
+    }
     const auto legend = map.find("legend");
     if (legend != map.end()) {
         if (auto error = parseLegend(parser, *legend, itemsPath)) return error;
@@ -156,6 +227,25 @@ std::optional<std::string> SceneFile::parseLegend(ObjectParser& parser, const Js
     return std::nullopt;
 }
 
+std::optional<std::string> SceneFile::parseParents(ObjectParser& parser, const Json& parents) {
+    if (!parents.is_array()) {
+        return parser.fail("map parents", "expected a list of object descriptions, got " + describeJsonType(parents));
+    }
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+        const Json& entry = parents[i];
+        const std::string place = "map parents[" + std::to_string(i) + "]";
+        if (!entry.is_object()) {
+            return parser.fail(place, "expected an object description, got " + describeJsonType(entry));
+        }
+        MapParent parent;
+        if (auto error = readParentPath(parser, entry, place, parent.parent)) return error;
+        const std::string parentPath = parent.parent.value_or("");
+        if (auto error = parser.parseObject(entry, place, parentPath, parent.description, mapParentKeys)) return error;
+        parents_.push_back(std::move(parent));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SceneFile::parseLegendEntry(ObjectParser& parser, const Json& value,
                                                        const std::string& place, const std::string& itemsPath,
                                                        LegendEntry& out) {
@@ -163,21 +253,35 @@ std::optional<std::string> SceneFile::parseLegendEntry(ObjectParser& parser, con
     const bool several = value.is_array();
     const std::size_t count = several ? value.size() : 1;
     for (std::size_t i = 0; i < count; ++i) {
-        const Json& piece = several ? value[i] : value;
+        MapPiece piece;
         const std::string piecePlace = several ? place + "[" + std::to_string(i) + "]" : place;
-        ObjectDescription description;
-        if (piece.is_string()) {
-            if (auto error = parser.parsePrefabPath(piece, piecePlace, description.prefab)) return error;
-        } else if (piece.is_object()) {
-            const bool named = piece.contains("name");
-            if (auto error = parser.parseObject(piece, piecePlace, named ? std::string() : itemsPath, description)) {
-                return error;
-            }
-        } else {
-            return parser.fail(piecePlace, "expected a prefab path, an object description, a list of those, or "
-                                           "null for floor; got " + describeJsonType(piece));
+        if (auto error = parseMapPiece(parser, several ? value[i] : value, piecePlace, itemsPath, piece)) return error;
+        out.pieces.push_back(std::move(piece));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SceneFile::parseMapPiece(ObjectParser& parser, const Json& piece, const std::string& place,
+                                                    const std::string& itemsPath, MapPiece& out) {
+    if (piece.is_string()) return parser.parsePrefabPath(piece, place, out.description.prefab);
+    if (!piece.is_object()) {
+        return parser.fail(place, "expected a prefab path, an object description, a list of those, or null for "
+                                  "floor; got " + describeJsonType(piece));
+    }
+    if (auto error = readParentPath(parser, piece, place, out.parent)) return error;
+    if (const auto numbered = piece.find(numberedKey); numbered != piece.end()) {
+        if (!numbered->is_boolean()) {
+            return parser.fail(place, "\"numbered\": expected true or false, got " + describeJsonType(*numbered));
         }
-        out.pieces.push_back(std::move(description));
+        out.numbered = numbered->get<bool>();
+    }
+    const std::string parentPath = out.parent ? *out.parent : piece.contains("name") ? std::string() : itemsPath;
+    if (auto error = parser.parseObject(piece, place, parentPath, out.description, mapPieceKeys)) return error;
+    const std::string base = ObjectParser::nameOf(out.description);
+    if (out.numbered && std::isdigit(static_cast<unsigned char>(base.back()))) {
+        return parser.fail(place, "\"numbered\": the name " + inQuotes(base) + " ends in a digit, so its copies "
+                                  "would read " + inQuotes(base + "1") + ", " + inQuotes(base + "2") +
+                                  " …; end the name with a letter");
     }
     return std::nullopt;
 }
@@ -261,17 +365,66 @@ bool SceneFile::buildMap(World& world, ObjectBuilder& builder, std::string& erro
     items.setTag(itemsName);
     builder.addSceneRoot(items);
     if (items_ && !builder.refine(items, *items_, path_, error)) return false;
+    MapNames names(builder);
+    return buildParents(builder, names, error) && buildTiles(builder, items, names, error);
+}
+
+bool SceneFile::buildParents(ObjectBuilder& builder, MapNames& names, std::string& error) const {
+    for (std::size_t i = 0; i < parents_.size(); ++i) {
+        const MapParent& parent = parents_[i];
+        const std::string place = path_ + ": map parents[" + std::to_string(i) + "]: ";
+        GameObject* under = parent.parent ? builder.findInScene(*parent.parent) : nullptr;
+        if (parent.parent && !under) {
+            error = place + noParentAt(*parent.parent);
+            return false;
+        }
+        const std::string name = ObjectParser::nameOf(parent.description);
+        if (names.taken(under, name)) {
+            error = place + secondName(name, under);
+            return false;
+        }
+        GameObject* made = builder.buildSceneObject(parent.description, path_, under, error);
+        if (!made) return false;
+        if (!under) builder.addSceneRoot(*made);
+        names.add(under, name);
+    }
+    return true;
+}
+
+bool SceneFile::buildTiles(ObjectBuilder& builder, GameObject& items, MapNames& names, std::string& error) const {
+    std::map<std::string, GameObject*, std::less<>> parentsByPath;
     for (const Cell& cell : cells_) {
+        const LegendEntry& entry = legend_[cell.legend];
+        const auto fail = [&](const std::string& what) {
+            error = path_ + ": map row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.column + 1) +
+                    ": '" + entry.character + "': " + what;
+            return false;
+        };
         const float tileX = originX_ + static_cast<float>(cell.column);
         const float tileY = originY_ - static_cast<float>(cell.row);
-        for (const ObjectDescription& piece : legend_[cell.legend].pieces) {
+        for (const MapPiece& piece : entry.pieces) {
             // Named pieces (the hero, characters) stand at the root so refinements reach them by plain name.
-            GameObject* parent = piece.name ? nullptr : &items;
-            GameObject* object = builder.buildSceneObject(piece, path_, parent, error);
+            GameObject* parent = piece.description.name ? nullptr : &items;
+            if (piece.parent) {
+                auto [found, added] = parentsByPath.try_emplace(*piece.parent, nullptr);
+                if (added) found->second = builder.findInScene(*piece.parent);
+                if (!found->second) return fail(noParentAt(*piece.parent));
+                parent = found->second;
+            }
+            const bool named = piece.description.name || piece.numbered;
+            std::string name;
+            if (named) {
+                name = ObjectParser::nameOf(piece.description);
+                if (piece.numbered) name += std::to_string(names.nextNumber(parent, name));
+                if (names.taken(parent, name)) return fail(secondName(name, parent));
+            }
+            GameObject* object = builder.buildSceneObject(piece.description, path_, parent, error);
             if (!object) return false;
+            if (piece.numbered) object->setName(name);
             if (!parent) builder.addSceneRoot(*object);
-            const float offsetX = piece.position ? piece.position->x : 0.0f;
-            const float offsetY = piece.position ? piece.position->y : 0.0f;
+            names.add(parent, object->name());
+            const float offsetX = piece.description.position ? piece.description.position->x : 0.0f;
+            const float offsetY = piece.description.position ? piece.description.position->y : 0.0f;
             object->setLocalPosition({tileX + offsetX, tileY + offsetY, object->localPosition().z});
         }
     }
@@ -295,7 +448,7 @@ bool SceneFile::applyRefinements(ObjectBuilder& builder, std::string& error) con
         GameObject* target = builder.findInScene(description.path);
         if (!target) {
             error = path_ + ": objects[" + std::to_string(i) + "]: no object at path " + inQuotes(description.path) +
-                    " (paths start at a scene root: an include, \"" + itemsName + "\", a named map piece)";
+                    " (paths start at a scene root: an include, \"" + itemsName + "\", a named map piece, a map parent)";
             return false;
         }
         if (!builder.refine(*target, description, path_, error)) return false;

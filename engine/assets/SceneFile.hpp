@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class GameObject;
+class MapNames;
 class ObjectBuilder;
 class ObjectParser;
 class PrefabLibrary;
@@ -35,9 +37,20 @@ private:
         std::size_t legend = 0;
     };
     enum class Section { Includes, Map, Objects };
+    /// One piece of a legend entry, with where the map puts it and how it names copies.
+    struct MapPiece {
+        ObjectDescription description;
+        std::optional<std::string> parent;  // a path from the scene roots; none: the default place
+        bool numbered = false;               // copies are named the name + 1, 2, 3 … in map reading order
+    };
     struct LegendEntry {
         std::string character;
-        std::vector<ObjectDescription> pieces;  // empty: floor
+        std::vector<MapPiece> pieces;  // empty: floor
+    };
+    /// An object the map makes before its tiles, for pieces to go under.
+    struct MapParent {
+        ObjectDescription description;
+        std::optional<std::string> parent;  // none: a scene root
     };
 
     std::optional<std::string> parseTopLevel(ObjectParser& parser, const Json& document);
@@ -48,11 +61,16 @@ private:
     std::optional<std::string> parseLegend(ObjectParser& parser, const Json& legend, const std::string& itemsPath);
     std::optional<std::string> parseLegendEntry(ObjectParser& parser, const Json& value, const std::string& place,
                                                 const std::string& itemsPath, LegendEntry& out);
+    std::optional<std::string> parseMapPiece(ObjectParser& parser, const Json& piece, const std::string& place,
+                                             const std::string& itemsPath, MapPiece& out);
+    std::optional<std::string> parseParents(ObjectParser& parser, const Json& parents);
     std::optional<std::string> parseRows(ObjectParser& parser, const Json& rows);
     std::optional<std::string> parseObjects(ObjectParser& parser, const Json& objects);
 
     bool buildIncludes(ObjectBuilder& builder, std::string& error) const;
     bool buildMap(World& world, ObjectBuilder& builder, std::string& error) const;
+    bool buildParents(ObjectBuilder& builder, MapNames& names, std::string& error) const;
+    bool buildTiles(ObjectBuilder& builder, GameObject& items, MapNames& names, std::string& error) const;
     bool buildSections(World& world, ObjectBuilder& builder, std::string& error) const;
     bool buildObjects(ObjectBuilder& builder, std::string& error) const;
     bool applyRefinements(ObjectBuilder& builder, std::string& error) const;
@@ -64,6 +82,7 @@ private:
     float originX_ = 0.0f;
     float originY_ = 0.0f;
     std::optional<ObjectDescription> items_;
+    std::vector<MapParent> parents_;
     std::vector<LegendEntry> legend_;
     std::vector<Cell> cells_;
     std::vector<ObjectDescription> objects_;  // refinements have a path

@@ -31,6 +31,11 @@ std::string playerWith(const std::string& components) {
     return objectsScene(R"({"name": "Player", "components": )" + components + "}");
 }
 
+std::string mapScene(const std::string& rows, const std::string& legend, const std::string& parents = "[]") {
+    return R"({"scene": "Broken", "map": {"parents": )" + parents + R"(, "rows": )" + rows + R"(, "legend": )" + legend +
+           "}}";
+}
+
 std::string deeplyNested(int levels) {
     std::string children;
     for (int i = 0; i < levels; ++i) children += R"({"name": "N", "children": [)";
@@ -124,6 +129,46 @@ const std::vector<BrokenCase>& brokenCases() {
          "scenes/Broken.json: ", {R"(map legend "##": a legend key is a single character)"}},
         {"LegendEntryOfWrongType", R"({"scene": "Broken", "map": {"legend": {"#": 5}}})", {}, "scenes/Broken.json: ",
          {R"(map legend "#": expected a prefab path)"}},
+        {"UnknownParent", mapScene(R"(["#e"])", R"({"#": "prefabs/Wall.json", "e": {"name": "Bat", "parent": "Enemeis"}})"),
+         {}, "scenes/Broken.json: ", {R"(map row 1, column 2: 'e': parent "Enemeis": no object at that path)"}},
+        {"ParentMadeAfterTheMap",
+         R"({"scene": "Broken", "map": {"rows": ["e"], "legend": {"e": {"prefab": "prefabs/Wall.json", "parent": "Enemies"}}},
+             "objects": [{"name": "Enemies"}]})", {},
+         "scenes/Broken.json: ", {R"(map row 1, column 1: 'e': parent "Enemies": no object at that path)"}},
+        {"UnknownParentOfAMapParent", mapScene(R"([])", "{}", R"([{"name": "Lock", "parent": "Items/Gate"}])"), {},
+         "scenes/Broken.json: ", {R"(map parents[0]: parent "Items/Gate": no object at that path)"}},
+        {"ParentNotAPath", mapScene(R"(["e"])", R"({"e": {"prefab": "prefabs/Wall.json", "parent": "Items//Gate"}})"), {},
+         "scenes/Broken.json: ", {R"(map legend "e": "parent": expected the path of an object, names joined with '/', got "Items//Gate")"}},
+        {"NamedPieceOnTwoTiles", mapScene(R"(["H.", ".H"])", R"({".": null, "H": {"name": "Player"}})"), {},
+         "scenes/Broken.json: ", {R"(map row 2, column 2: 'H': a second object named "Player" at the scene root)"}},
+        {"NamedPieceClashesWithAnInclude",
+         R"({"scene": "Broken", "include": ["prefabs/Wall.json"], "map": {"rows": ["w"], "legend": {"w": {"name": "Wall"}}}})",
+         {}, "scenes/Broken.json: ", {R"(map row 1, column 1: 'w': a second object named "Wall" at the scene root)"}},
+        {"NumberedNameClashesWithAGivenName",
+         mapScene(R"(["dxd"])", R"({"d": {"name": "Dog", "numbered": true, "parent": "Items"},
+                                     "x": {"name": "Dog2", "parent": "Items"}})"), {},
+         "scenes/Broken.json: ", {R"(map row 1, column 3: 'd': a second object named "Dog2" under "Items")"}},
+        {"MapParentClashesWithItems", mapScene(R"([])", "{}", R"([{"name": "Items"}])"), {}, "scenes/Broken.json: ",
+         {R"(map parents[0]: a second object named "Items" at the scene root)"}},
+        {"NumberedNameEndingInADigit", mapScene(R"(["d"])", R"({"d": {"name": "Dog1", "numbered": true}})"), {},
+         "scenes/Broken.json: ", {R"(map legend "d": "numbered": the name "Dog1" ends in a digit)"}},
+        {"NumberedPrefabNameEndingInADigit", mapScene(R"(["d"])", R"({"d": {"prefab": "prefabs/Pup2.json", "numbered": true}})"),
+         {{"prefabs/Pup2.json", R"({"name": "Pup2"})"}}, "scenes/Broken.json: ",
+         {R"(map legend "d": "numbered": the name "Pup2" ends in a digit)"}},
+        {"NumberedNotTrueOrFalse", mapScene(R"(["d"])", R"({"d": {"name": "Dog", "numbered": 1}})"), {},
+         "scenes/Broken.json: ", {R"(map legend "d": "numbered": expected true or false, got an integer)"}},
+        {"MisspeltLegendKeyListsTheMapKeys", mapScene(R"(["d"])", R"({"d": {"name": "Dog", "parnet": "Items"}})"), {},
+         "scenes/Broken.json: ", {R"(unknown key "parnet" (one of name tag layer active position scale prefab components children parent numbered))"}},
+        {"NumberedOutsideTheMap", objectsScene(R"({"name": "Dog", "numbered": true})"), {}, "scenes/Broken.json: ",
+         {R"(object "Dog": unknown key "numbered")"}},
+        {"ParentsNotAList", mapScene(R"([])", "{}", R"({"name": "Enemies"})"), {}, "scenes/Broken.json: ",
+         {R"(map parents: expected a list of object descriptions, got an object)"}},
+        {"ChangedChildThatThePrefabLacks",
+         mapScene(R"(["w"])", R"({"w": {"prefab": "prefabs/Wall.json", "children": [{"path": "Sprit", "active": false}]}})"),
+         {}, "scenes/Broken.json: ", {R"(object "Items/Wall": children: no child at path "Sprit" to change)"}},
+        {"ChangedChildWithAPrefab",
+         mapScene(R"(["w"])", R"({"w": {"prefab": "prefabs/Wall.json", "children": [{"path": "Sprite", "prefab": "prefabs/Wall.json"}]}})"),
+         {}, "scenes/Broken.json: ", {R"(map legend "w", object "Items/Wall", children[0], object "Sprite": unknown key "prefab")"}},
         {"DotDotInAPath", R"({"scene": "Broken", "include": ["prefabs/../../secret.json"]})", {},
          "scenes/Broken.json: ", {R"(include[0]: prefab "prefabs/../../secret.json": asset path reaches outside)"}},
         {"AbsolutePath", R"({"scene": "Broken", "include": ["/etc/hostname"]})", {}, "scenes/Broken.json: ",

@@ -330,3 +330,174 @@ TEST_F(SceneLoaderTest, MapCharactersMayTakeSeveralBytes) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+/// A board piece the map places many of: a dog, a button, an enemy.
+constexpr const char* dogPrefab = R"({"name": "Dog", "components": {"Marker": {"id": 1}}})";
+constexpr const char* buttonPrefab = R"({
+  "name": "Button", "components": {"Gadget": {"label": "gray", "count": 1}},
+  "children": [{"name": "Sprite", "position": [0.5, 0.5]}]
+})";
+
+struct MapHierarchyTest : SceneLoaderTest {
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        add("prefabs/Dog.json", dogPrefab);
+        add("prefabs/Button.json", buttonPrefab);
+    }
+
+    GameObject* at(std::string_view path) const {
+        const std::size_t slash = path.find('/');
+        GameObject* object = root(path.substr(0, slash));
+        return object && slash != std::string_view::npos ? object->find(path.substr(slash + 1)) : object;
+    }
+};
+
+TEST_F(MapHierarchyTest, NumberedPiecesCountInReadingOrderAcrossCharactersAndParents) {
+    // 'd' and 'D' are dogs of one prefab, so they share one count; bats count on their own, under "Enemies".
+    addScene("Village", R"(
+      "map": {
+        "origin": [10, 5],
+        "parents": [{"name": "Enemies", "tag": "Enemies"}],
+        "rows": ["#d.D", "dbD.", "b..#"],
+        "legend": {
+          "#": "prefabs/Wall.json", ".": null,
+          "d": {"prefab": "prefabs/Dog.json", "numbered": true},
+          "D": {"prefab": "prefabs/Dog.json", "numbered": true, "components": {"Marker": {"id": 2}}},
+          "b": {"name": "Bat", "numbered": true, "parent": "Enemies", "tag": "Enemy"}
+        }
+      },
+      "objects": [
+        {"path": "Items/Dog3", "components": {"Gadget": {"route": ["@Items/Dog4", "@Enemies/Bat2"]}}},
+        {"path": "Enemies/Bat1", "active": false}
+      ])");
+    ASSERT_TRUE(load("Village")) << error;
+
+    struct Expected {
+        const char* path;
+        Vector3 position;
+        int markerId;
+    };
+    const std::vector<Expected> dogs{{"Items/Dog1", {11, 5, 0}, 1},
+                                     {"Items/Dog2", {13, 5, 0}, 2},
+                                     {"Items/Dog3", {10, 4, 0}, 1},
+                                     {"Items/Dog4", {12, 4, 0}, 2}};
+    for (const Expected& dog : dogs) {
+        GameObject* object = at(dog.path);
+        ASSERT_NE(object, nullptr) << dog.path;
+        EXPECT_EQ(object->position(), dog.position) << dog.path;
+        EXPECT_EQ(object->getComponent<Marker>()->id, dog.markerId) << dog.path;
+    }
+    EXPECT_EQ(namesOf(root("Items")->children()),
+              (std::vector<std::string>{"Wall", "Dog1", "Dog2", "Dog3", "Dog4", "Wall"}));
+
+    GameObject* enemies = root("Enemies");
+    ASSERT_NE(enemies, nullptr);
+    EXPECT_EQ(enemies->tag(), "Enemies");
+    EXPECT_EQ(namesOf(enemies->children()), (std::vector<std::string>{"Bat1", "Bat2"}));
+    EXPECT_EQ(at("Enemies/Bat1")->position(), Vector3(11, 4, 0));
+    EXPECT_EQ(at("Enemies/Bat2")->position(), Vector3(10, 3, 0));
+    EXPECT_EQ(at("Enemies/Bat2")->tag(), "Enemy");
+    EXPECT_FALSE(at("Enemies/Bat1")->activeSelf());
+
+    const Gadget* chain = at("Items/Dog3")->getComponent<Gadget>();
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->route.size(), 2u);
+    EXPECT_EQ(chain->route[0].get(), at("Items/Dog4"));
+    EXPECT_EQ(chain->route[1].get(), at("Enemies/Bat2"));
+}
+
+TEST_F(MapHierarchyTest, GroupsNestUnderItemsAndPiecesReachEveryKindOfParent) {
+    // A switch group: the button and its block share a parent, which sits in a room under Items.
+    addScene("Village", R"(
+      "include": ["prefabs/Managers.json"],
+      "map": {
+        "parents": [
+          {"name": "Room", "parent": "Items"},
+          {"name": "RedGate", "parent": "Items/Room", "tag": "Switches"},
+          {"name": "Enemies", "tag": "Enemies"}
+        ],
+        "rows": ["r.k", "#KA"],
+        "legend": {
+          "#": "prefabs/Wall.json", ".": null,
+          "r": {"prefab": "prefabs/Button.json", "parent": "Items/Room/RedGate"},
+          "k": {"prefab": "prefabs/Wall.json", "name": "Block", "parent": "Items/Room/RedGate",
+                "components": {"Gadget": {"target": "@Items/Room/RedGate/Button"}}},
+          "K": {"name": "Keeper", "parent": "Enemies"},
+          "A": {"name": "Speaker", "parent": "Managers/Audio"}
+        }
+      },
+      "objects": [{"path": "Enemies/Keeper", "components": {"Gadget": {"partner": "@Items/Room/RedGate/Block"}}}])");
+    ASSERT_TRUE(load("Village")) << error;
+
+    EXPECT_EQ(namesOf(world.roots()), (std::vector<std::string>{"Managers", "Items", "Enemies"}));
+    EXPECT_EQ(namesOf(root("Items")->children()), (std::vector<std::string>{"Room", "Wall"}));
+    GameObject* gate = at("Items/Room/RedGate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->tag(), "Switches");
+    EXPECT_EQ(namesOf(gate->children()), (std::vector<std::string>{"Button", "Block"}));
+    EXPECT_EQ(at("Items/Room/RedGate/Button")->position(), Vector3(0, 0, 0));
+    EXPECT_EQ(at("Items/Room/RedGate/Button/Sprite")->position(), Vector3(0.5f, 0.5f, 0));
+    EXPECT_EQ(at("Items/Room/RedGate/Block")->position(), Vector3(2, 0, 0));
+    EXPECT_EQ(at("Items/Room/RedGate/Block")->getComponent<Gadget>()->target.get(), at("Items/Room/RedGate/Button"));
+    EXPECT_EQ(at("Enemies/Keeper")->position(), Vector3(1, -1, 0));
+    EXPECT_EQ(at("Enemies/Keeper")->getComponent<Gadget>()->partner.get(),
+              at("Items/Room/RedGate/Block")->getComponent<Gadget>());
+    EXPECT_EQ(at("Managers/Audio/Speaker")->position(), Vector3(2, -1, 0));
+}
+
+TEST_F(MapHierarchyTest, OneLegendPrefabWithFieldOverridesMakesEachVariant) {
+    addScene("Village", R"("map": {"rows": ["rbg", "..G"], "legend": {
+        ".": null,
+        "r": {"prefab": "prefabs/Button.json", "components": {"Gadget": {"label": "red"}}},
+        "b": {"prefab": "prefabs/Button.json", "components": {"Gadget": {"label": "blue", "state": "Avaiable"}}},
+        "g": {"prefab": "prefabs/Button.json", "components": {"Gadget": {"label": "green"}}},
+        "G": "prefabs/Button.json"}})");
+    ASSERT_TRUE(load("Village")) << error;
+
+    struct Variant {
+        Vector3 tile;
+        const char* label;
+        Availability state;
+    };
+    const std::vector<Variant> variants{{{0, 0, 0}, "red", Availability::Loading},
+                                        {{1, 0, 0}, "blue", Availability::Avaiable},
+                                        {{2, 0, 0}, "green", Availability::Loading},
+                                        {{2, -1, 0}, "gray", Availability::Loading}};
+    GameObject* items = root("Items");
+    ASSERT_EQ(items->childCount(), variants.size());
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const GameObject& button = *items->child(i);
+        const Gadget* gadget = button.getComponent<Gadget>();
+        EXPECT_EQ(button.name(), "Button") << i;
+        EXPECT_EQ(button.position(), variants[i].tile) << i;
+        EXPECT_EQ(gadget->label, variants[i].label) << i;
+        EXPECT_EQ(gadget->state, variants[i].state) << i;
+        EXPECT_EQ(gadget->count, 1) << i;  // what the entry leaves alone stays the prefab's
+        ASSERT_NE(button.find("Sprite"), nullptr) << i;
+    }
+}
+
+TEST_F(MapHierarchyTest, ChildrenWithAPathChangeThePrefabsOwnChildrenAndTheOthersAreAdded) {
+    addScene("Village", R"(
+      "map": {"rows": ["rR"], "legend": {
+        "r": {"prefab": "prefabs/Button.json",
+              "children": [{"path": "Sprite", "position": [0.25, 0.75], "components": {"Marker": {"id": 4}}},
+                           {"name": "Glow"}]},
+        "R": {"prefab": "prefabs/Button.json", "name": "Big"}}},
+      "objects": [{"path": "Big", "children": [{"path": "Sprite", "active": false}]}])");
+    ASSERT_TRUE(load("Village")) << error;
+    GameObject* button = root("Items")->child(0);
+    EXPECT_EQ(namesOf(button->children()), (std::vector<std::string>{"Sprite", "Glow"}));
+    EXPECT_EQ(button->find("Sprite")->position(), Vector3(0.25f, 0.75f, 0));
+    ASSERT_NE(button->find("Sprite")->getComponent<Marker>(), nullptr);
+    EXPECT_EQ(button->find("Sprite")->getComponent<Marker>()->id, 4);
+    EXPECT_EQ(namesOf(root("Big")->children()), (std::vector<std::string>{"Sprite"}));
+    EXPECT_FALSE(root("Big")->find("Sprite")->activeSelf());
+    EXPECT_EQ(root("Big")->find("Sprite")->position(), Vector3(1.5f, 0.5f, 0));  // left as the prefab has it
+}
+
+}  // namespace
+}  // namespace enginetest
