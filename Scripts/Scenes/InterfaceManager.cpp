@@ -139,8 +139,11 @@ bool InterfaceManager::onFrontierLevel(const AdsManager& ads) {
         reportOnce("cannot read \"CurrentLevel\" without a preference store; the unlock button is left alone");
         return false;
     }
+    // The level's character copies its region into the advertising manager when it starts, which may be after
+    // this interface does; the scene's name says the region whatever the order.
+    const Region region = LevelProgressionX::readSceneRegion(world().activeSceneName()).value_or(ads.Region);
     return LevelProgressionX::currentLevel(*preferences) ==
-           LevelProgressionX::globalLevel(ads.Region, ads.CurrentSceneLevel);
+           LevelProgressionX::globalLevel(region, ads.CurrentSceneLevel);
 }
 
 // --- routines -----------------------------------------------------------------------------------------------

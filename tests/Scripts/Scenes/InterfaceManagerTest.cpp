@@ -333,6 +333,30 @@ TEST_F(InterfaceManagerTest, FrontierComparesWithTheRegionOfTheLevelPlayed) {
     EXPECT_EQ(look("Interface/Unlock"), lockedLook);
 }
 
+/// A fresh launch straight into the first Desert level: the advertising manager still holds its first region (the
+/// Forest), and the level's character, which copies its region into it, starts after the interface. The
+/// frontier is still found from the level's own name, and the button becomes available once an advert is ready.
+TEST_F(InterfaceManagerTest, OnAFreshLaunchADesertLevelOnTheFrontierOffersTheUnlockButton) {
+    AdsManager& ads = installAdsManager(Region::Forest);
+    setFrontier(51);
+    ASSERT_TRUE(fixture.loadScene(R"({"scene": "LevelDesert_01_Scene", "objects": [
+        {"name": "Managers", "components": {"ResourcesManager": {}}}, )" +
+                                  levelInterface("{}") + R"(,
+        {"name": "Sheriff", "components": {"CharacterController": {"Region": "Desert", "Character": "sheriff"},
+                                            "BoxCollider": {"isTrigger": true}}}]})"));
+    fixture.frames(1);
+    EXPECT_EQ(ads.Region, Region::Desert) << "the character has started too";
+    ASSERT_EQ(manager().unlockAd(), &button("Interface/Unlock"));
+    EXPECT_EQ(look("Interface/Unlock"), lockedLook);
+    EXPECT_FALSE(button("Interface/Unlock").interactable);
+    ASSERT_EQ(service->rewardedLoads.size(), 1u);
+
+    service->answerLastLoad(true);
+    fixture.seconds(5.1);
+    EXPECT_TRUE(button("Interface/Unlock").interactable);
+    EXPECT_EQ(look("Interface/Unlock"), unlockedLook);
+}
+
 TEST_F(InterfaceManagerTest, OnTheFrontierTheButtonWaitsForAnAdvertThatCanBeShown) {
     installAdsManager(Region::Forest);
     setFrontier(3);
