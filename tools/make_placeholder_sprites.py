@@ -706,6 +706,19 @@ def paint_ad_button(available):
     return c
 
 
+def paint_finger():
+    """The finger hint: a hand pointing up, its fingertip at the top middle, as a finger about to swipe."""
+    c = Canvas()
+    c.box(6, 0, 9, 8, SKIN)
+    c.box(4, 6, 13, 15, SKIN)
+    c.box(1, 8, 5, 12, SKIN)
+    c.rect(7, 6, 8, 7, SKIN)
+    c.rect(5, 9, 5, 11, SKIN)
+    for x in (8, 11):
+        c.line(x, 7, x, 9, shade(SKIN, 0.7))
+    return c
+
+
 def paint_sword(frame):
     """0 at rest; 1-4 the swing of a carrier facing left, 5-8 of one facing right (blade angle, 90 = up)."""
     angles = [90.0, 112.5, 157.5, 202.5, 247.5, 67.5, 22.5, -22.5, -67.5]
@@ -880,7 +893,8 @@ def catalogue():
         "Sprites/Characters/interface/speak": [("speak_left", lambda: paint_speech_bubble("left")),
                                                ("speak_right", lambda: paint_speech_bubble("right"))],
         "Sprites/Tilemaps/interface/buttons": [("buttons_ad_unavailable", lambda: paint_ad_button(False)),
-                                               ("buttons_ad_avaiable", lambda: paint_ad_button(True))],
+                                               ("buttons_ad_avaiable", lambda: paint_ad_button(True)),
+                                               ("buttons_finger", paint_finger)],
         "Sprites/Characters/7 - Parameters/friarTuck": talking_character("friarTuck"),
     }
     for region_folder, region in REGIONS:
