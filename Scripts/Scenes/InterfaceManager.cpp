@@ -182,7 +182,7 @@ engine::Routine InterfaceManager::fingerSweepRoutine() {
     engine::Image* image = finger ? finger->getComponent<engine::Image>() : nullptr;
     engine::UIElement* place = finger ? finger->getComponent<engine::UIElement>() : nullptr;
     if (!image || !place) {
-        reportOnce("plays the finger hint but has no \"Finger\" child with an Image and a UIElement to show it");
+        reportOnce("has no \"Finger\" child with an Image and a UIElement; no finger shows the swipe");
         co_return;
     }
     const int sweep = ++fingerSweeps_;
