@@ -680,15 +680,14 @@ def paint_magic_stick(held):
 
 
 def paint_speech_bubble(side):
-    """The bubble shown on the right of a character points its tail left, towards the speaker, and the reverse."""
+    """The bubble shown on the right of a character points its tail left, towards the speaker, and the reverse.
+    Its box is left blank: the character's line is written in it."""
     c = Canvas()
     c.box(0, 1, 15, 10, WHITE)
     c.rect(2, 10, 3, 11, WHITE)
     c.put(2, 12, WHITE)
     for x, y in ((1, 11), (4, 11), (1, 12), (3, 12), (1, 13), (2, 13)):
         c.put(x, y, INK)
-    for x in (4, 7, 10):
-        c.rect(x, 5, x + 1, 6, INK)
     return c if side == "right" else c.mirrored()
 
 
