@@ -40,6 +40,8 @@ std::string levelPiece(std::string_view sceneName) {
 
 /// A world rectangle: lower-left and upper-right corners.
 struct Box {
+    Box() = default;
+    Box(engine::Vector2 low, engine::Vector2 high) : min(low), max(high) {}
     engine::Vector2 min;
     engine::Vector2 max;
 
@@ -253,18 +255,8 @@ void CharacterController::fitDialog() {
     // Place: the authored place (the tail's side stays where the authored bubble had it and the bubble grows away
     // from its speaker), with the tail within reach of the speaker, on screen and clear of the bars.
     const engine::Vector3 here = gameObject().position();
-    const engine::Vector3 offset = dialogOffset();
-    Box placed;
-    placed.min = {here.x + offset.x + (IsDialogRight ? 0.0f : authoredBubbleSize_.x - size.x), here.y + offset.y};
-    placed.max = placed.min + size;
     const Box speaker = spriteRenderer_ ? boxOf(*spriteRenderer_)
                                         : Box{{here.x - 0.5f, here.y - 0.5f}, {here.x + 0.5f, here.y + 0.5f}};
-    const float tipInset = bubbleTailTip * size.x;
-    auto tipOf = [&](const Box& box, bool right) { return right ? box.min.x + tipInset : box.max.x - tipInset; };
-    const float tip = tipOf(placed, IsDialogRight);
-    placed.shift({std::clamp(tip, speaker.min.x - bubbleReach, speaker.max.x + bubbleReach) - tip, 0.0f});
-    if (placed.min.y > speaker.max.y + bubbleReach) placed.shift({0.0f, speaker.max.y + bubbleReach - placed.min.y});
-
     const auto [freeBottom, freeTop] = freeRows(world());
     const engine::Vector3 areaLow =
         camera->screenToWorld({bubbleScreenMarginPixels, freeBottom + bubbleScreenMarginPixels});
@@ -274,20 +266,52 @@ void CharacterController::fitDialog() {
         clampAxis(box.min.x, box.max.x, areaLow.x, areaHigh.x, false);
         clampAxis(box.min.y, box.max.y, areaLow.y, areaHigh.y, true);
     };
-    keepOnScreen(placed);
-    bool right = IsDialogRight;
-    // Pushed over its speaker by a bar or the screen's edge: it stands right beside the speaker instead, on its
-    // own side, else on the other.
-    auto besideSpeaker = [&](Box& box, bool onRight) {
+    const float tipInset = bubbleTailTip * size.x;
+    auto above = [&](bool right) {
+        const engine::Vector3 offset = right ? rightBubbleOffset : dialogOffset();
+        Box box;
+        box.min = {here.x + offset.x + (right ? 0.0f : authoredBubbleSize_.x - size.x), here.y + offset.y};
+        box.max = box.min + size;
+        const float tip = right ? box.min.x + tipInset : box.max.x - tipInset;
+        box.shift({std::clamp(tip, speaker.min.x - bubbleReach, speaker.max.x + bubbleReach) - tip, 0.0f});
+        if (box.min.y > speaker.max.y + bubbleReach) box.shift({0.0f, speaker.max.y + bubbleReach - box.min.y});
+        keepOnScreen(box);
+        return box;
+    };
+    // Pushed over its speaker by a bar or the screen's edge, or covering another piece there: it stands right
+    // beside the speaker instead.
+    auto beside = [&](bool right) {
+        Box box = above(right);
         const float width = box.width();
-        box.min.x = onRight ? speaker.max.x + bubbleBesideGap : speaker.min.x - bubbleBesideGap - width;
+        box.min.x = right ? speaker.max.x + bubbleBesideGap : speaker.min.x - bubbleBesideGap - width;
         box.max.x = box.min.x + width;
         keepOnScreen(box);
+        return box;
     };
-    if (placed.overlaps(speaker)) besideSpeaker(placed, right);
-    if (placed.overlaps(speaker)) {
-        right = !right;
-        besideSpeaker(placed, right);
+    const std::vector<CharacterController::Area> others = piecesToKeepClear();
+    auto covered = [&](const Box& box) {
+        std::size_t count = 0;
+        for (const CharacterController::Area& other : others) {
+            if (box.overlaps(Box{other.min, other.max})) ++count;
+        }
+        return count;
+    };
+    // The authored side first, then the other; above the speaker first, then beside it. The first place that
+    // leaves the speaker and the others in sight wins, else the one that hides the fewest of them.
+    const bool sides[] = {IsDialogRight, !IsDialogRight};
+    bool right = IsDialogRight;
+    Box placed = beside(right);
+    std::size_t leastCovered = others.size() + 1;
+    for (const bool besideIt : {false, true}) {
+        for (const bool side : sides) {
+            const Box box = besideIt ? beside(side) : above(side);
+            if (box.overlaps(speaker)) continue;
+            const std::size_t hidden = covered(box);
+            if (hidden >= leastCovered) continue;
+            placed = box;
+            right = side;
+            leastCovered = hidden;
+        }
     }
     showDialogSide(right);
     const engine::Vector3 at = bubble->gameObject().position();
@@ -304,6 +328,23 @@ void CharacterController::fitDialog() {
     const engine::Vector3 parentScale = label.parent() ? label.parent()->lossyScale() : engine::Vector3(1.0f, 1.0f, 1.0f);
     if (parentScale.x == 0.0f || parentScale.y == 0.0f) return;
     label.setLocalScale({block.x / pixelsPerUnit / parentScale.x, block.y / pixelsPerUnit / parentScale.y, 1.0f});
+}
+
+std::vector<CharacterController::Area> CharacterController::piecesToKeepClear() const {
+    // The other characters (doors, in the village) and the hero stay in sight.
+    std::vector<Area> areas;
+    auto add = [&areas](const engine::SpriteRenderer* look) {
+        if (!look || !look->visible()) return;
+        const Box box = boxOf(*look);
+        areas.push_back({box.min, box.max});
+    };
+    for (const CharacterController* other : world().findComponents<CharacterController>()) {
+        if (other != this) add(other->spriteRenderer());
+    }
+    if (const engine::GameObject* hero = world().findByName(heroName)) {
+        add(hero->getComponentInChildren<engine::SpriteRenderer>());
+    }
+    return areas;
 }
 
 bool CharacterController::speaksHere() const {

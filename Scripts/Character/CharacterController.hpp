@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Scripts/Extensions/LocalizationTable.hpp"
 #include "Scripts/Extensions/Region.hpp"
@@ -154,6 +155,12 @@ public:
     /// Reached from the frontier, or the settings character.
     bool isUnlocked() const;
 
+    /// A world rectangle, lower-left and upper-right corners.
+    struct Area {
+        engine::Vector2 min;
+        engine::Vector2 max;
+    };
+
     // Runtime state, for the pieces and tests that look at the character.
     std::int64_t currentLevel() const { return currentLevel_; }
     int currentSceneLevel() const { return currentSceneLevel_; }
@@ -190,6 +197,8 @@ private:
     void placeDialog();
     void fitDialog();
     engine::Vector3 dialogOffset() const;
+    /// Where the other characters and the hero stand: the bubble does not cover them when it has another place.
+    std::vector<Area> piecesToKeepClear() const;
     void showDialogSide(bool right);
     bool speaksHere() const;
     void hideIfLocked();

@@ -232,6 +232,17 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
                     EXPECT_FALSE(overlaps(drawn, bar)) << describe(drawn) << " covers the interface at " << describe(bar);
                 }
                 EXPECT_FALSE(overlaps(drawn, speaker)) << "covers its speaker at " << describe(speaker);
+                // The hero stays in sight.
+                for (const engine::SpriteRenderer* other : fixture.world.findComponents<engine::SpriteRenderer>()) {
+                    const engine::GameObject* holder = other->gameObject().parent();
+                    if (!other->visible() || !holder || holder->name() != "Player") continue;
+                    const Vector3 o = other->gameObject().position();
+                    const engine::ScreenRect rect{
+                        camera->worldToScreen({o.x - other->pivot.x * other->size.x, o.y - other->pivot.y * other->size.y, 0.0f}),
+                        camera->worldToScreen({o.x + (1.0f - other->pivot.x) * other->size.x,
+                                               o.y + (1.0f - other->pivot.y) * other->size.y, 0.0f})};
+                    EXPECT_FALSE(overlaps(drawn, rect)) << "covers " << holder->path() << " at " << describe(rect);
+                }
                 const float gapX = std::max({0.0f, speaker.min.x - drawn.max.x, drawn.min.x - speaker.max.x});
                 const float gapY = std::max({0.0f, speaker.min.y - drawn.max.y, drawn.min.y - speaker.max.y});
                 EXPECT_LE(std::max(gapX, gapY), tilePixels)
