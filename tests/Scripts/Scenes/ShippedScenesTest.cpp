@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,6 +261,49 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
             }
             EXPECT_EQ(speakers, 1) << "one character speaks";
         }
+    }
+}
+
+/// After the last shipped Forest level the frontier is level 6, which this build does not ship: pressing it says
+/// so under the buttons, clear of every button and number, at both screen shapes; each button shows its number.
+TEST(ShippedScenesTest, TheSelectionNumbersItsButtonsAndSaysWhenALevelIsNotShippedYet) {
+    const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
+    for (const Vector2 screen : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        SceneFixture fixture(SceneFixture::Assets::Shipped);
+        fixture.world.setScreenSize(screen);
+        fixture.preferences().setInt(LP::currentLevelKey, 6);
+        ASSERT_TRUE(fixture.load("LevelsForestScene"));
+        fixture.frames(2);
+        const engine::Camera* camera = engine::Camera::main(fixture.world);
+        ASSERT_NE(camera, nullptr);
+        const Vector3 corner = fixture.object("Buttons/Level06").position();
+        tap(fixture, camera->worldToScreen(corner + Vector3{1.2f, 1.2f, 0.0f}));
+        fixture.seconds(sceneChangeSeconds);
+        EXPECT_EQ(fixture.world.activeSceneName(), "LevelsForestScene");
+
+        const engine::DrawList list = engine::DrawList::build(fixture.world);
+        std::optional<engine::ScreenRect> notice;
+        std::vector<engine::ScreenRect> buttons;
+        std::set<std::string> numbers;
+        for (const engine::DrawCommand& command : list.commands) {
+            if (command.kind == engine::DrawKind::Text && command.name == "More levels are coming soon") {
+                notice = command.rect;
+            } else if (command.name.rfind("forest_button_", 0) == 0 ||
+                       (command.kind == engine::DrawKind::Text && command.name.find_first_not_of("0123456789") ==
+                                                                      std::string::npos)) {
+                buttons.push_back(command.rect);
+                if (command.kind == engine::DrawKind::Text) numbers.insert(command.name);
+            }
+        }
+        ASSERT_TRUE(notice.has_value()) << "no word for the player";
+        EXPECT_TRUE(holds({{0.0f, 0.0f}, screen}, *notice, 0.5f)) << describe(*notice);
+        for (const engine::ScreenRect& rect : buttons) {
+            EXPECT_FALSE(overlaps(*notice, rect)) << "the notice covers " << describe(rect);
+        }
+        std::set<std::string> wanted;
+        for (int level = 1; level <= levelsPerSelection; ++level) wanted.insert(std::to_string(level));
+        EXPECT_EQ(numbers, wanted);
     }
 }
 
