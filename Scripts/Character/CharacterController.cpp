@@ -241,6 +241,12 @@ void CharacterController::fitDialog() {
     const float pixelsPerUnit = camera->worldToScreen({1.0f, 0.0f, 0.0f}).x - camera->worldToScreen({}).x;
     const engine::Vector2 screen = world().screenSize();
     if (!(pixelsPerUnit > 0.0f)) return;
+    // Fitted again only when the line, the speaker or the view changed, so the bubble stays put while the hero
+    // walks and a frame costs nothing otherwise.
+    DialogFit fit{line ? line->text : std::string(), gameObject().position(), camera->gameObject().position(),
+                  camera->orthographicSize, screen};
+    if (lastFit_ && *lastFit_ == fit) return;
+    lastFit_ = std::move(fit);
 
     // Size: the line's block and a margin make the box; the tail hangs below it.
     const float font = line ? static_cast<float>(line->fontSize) : 0.0f;
@@ -267,6 +273,7 @@ void CharacterController::fitDialog() {
         clampAxis(box.min.y, box.max.y, areaLow.y, areaHigh.y, true);
     };
     const float tipInset = bubbleTailTip * size.x;
+    constexpr float slack = 1e-3f;
     auto above = [&](bool right) {
         const engine::Vector3 offset = right ? rightBubbleOffset : dialogOffset();
         Box box;
@@ -306,6 +313,11 @@ void CharacterController::fitDialog() {
         for (const bool side : sides) {
             const Box box = besideIt ? beside(side) : above(side);
             if (box.overlaps(speaker)) continue;
+            // Above the speaker only while the screen's edge leaves the tail at the speaker.
+            const float tip = side ? box.min.x + tipInset : box.max.x - tipInset;
+            if (!besideIt && (tip < speaker.min.x - bubbleReach - slack || tip > speaker.max.x + bubbleReach + slack)) {
+                continue;
+            }
             const std::size_t hidden = covered(box);
             if (hidden >= leastCovered) continue;
             placed = box;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,6 +241,16 @@ private:
     /// Kept wide: the stored frontier is outside input and its arithmetic must not wrap.
     std::int64_t currentLevel_ = 1;
     int currentSceneLevel_ = 0;
+    /// What the bubble was last fitted to.
+    struct DialogFit {
+        std::string line;
+        engine::Vector3 speaker;
+        engine::Vector3 camera;
+        float cameraSize = 0.0f;
+        engine::Vector2 screen;
+        bool operator==(const DialogFit&) const = default;
+    };
+    std::optional<DialogFit> lastFit_;
     /// The bubble's size as authored; a left bubble grows leftwards from the right edge it had at this size.
     engine::Vector2 authoredBubbleSize_{1.0f, 1.0f};
     std::uint32_t reportedFaults_ = 0;
