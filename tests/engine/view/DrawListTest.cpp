@@ -72,6 +72,12 @@ void expectRect(const engine::ScreenRect& actual, const engine::ScreenRect& expe
     EXPECT_NEAR(actual.max.y, expected.max.y, pixelTolerance) << label;
 }
 
+/// Loads the scene on a 200 x 100 screen.
+::testing::AssertionResult loadOnSmallScreen(SceneFixture& fixture, const std::string& scene) {
+    fixture.world.setScreenSize({200.0f, 100.0f});
+    return fixture.loadScene(scene);
+}
+
 struct DrawListTest : ::testing::Test {
     SceneFixture fixture;
 
@@ -125,13 +131,12 @@ TEST(DrawListSortingTest, AHigherSortingOrderDrawsOnTopWhateverTheDepth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SceneFixture fixture;
-        fixture.world.setScreenSize({200.0f, 100.0f});
         auto piece = [](const char* name, float depth, int order) {
             return std::string(R"({"name": ")") + name + R"(", "position": [0, 0, )" + std::to_string(depth) +
                    R"(], "components": {"SpriteRenderer": {"sprite": ")" + name + R"(", "sortingOrder": )" +
                    std::to_string(order) + "}}}";
         };
-        ASSERT_TRUE(fixture.loadScene(R"({"scene": "Pair", "objects": [
+        ASSERT_TRUE(loadOnSmallScreen(fixture, R"({"scene": "Pair", "objects": [
             {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}}, )" +
                                       piece("first", c.firstDepth, c.firstOrder) + ", " +
                                       piece("second", c.secondDepth, c.secondOrder) + "]}"));
@@ -272,8 +277,7 @@ namespace {
 
 TEST(DrawListInterfaceTest, TheInterfaceDrawsOnTopInHierarchyOrderImageBeforeLabel) {
     testsupport::SceneFixture fixture;
-    fixture.world.setScreenSize({200.0f, 100.0f});
-    ASSERT_TRUE(fixture.loadScene(R"({
+    ASSERT_TRUE(loadOnSmallScreen(fixture, R"({
       "scene": "Menu",
       "objects": [
         {"name": "Panel", "components": {"UIElement": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.5]},
@@ -315,8 +319,7 @@ TEST(DrawListInterfaceTest, TheInterfaceDrawsOnTopInHierarchyOrderImageBeforeLab
 /// their orders, before the interface.
 TEST(DrawListWorldLabelTest, AWorldLabelCoversItsObjectsScaleAboveTheWorldAndBelowTheInterface) {
     testsupport::SceneFixture fixture;
-    fixture.world.setScreenSize({200.0f, 100.0f});
-    ASSERT_TRUE(fixture.loadScene(R"({
+    ASSERT_TRUE(loadOnSmallScreen(fixture, R"({
       "scene": "Labels",
       "objects": [
         {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
