@@ -789,15 +789,14 @@ def paint_magic_stick(held):
 
 
 def paint_speech_bubble(side):
-    """The bubble shown on the right of a character points its tail left, towards the speaker, and the reverse."""
+    """The bubble shown on the right of a character points its tail left, towards the speaker, and the reverse.
+    Its box is left blank: the character's line is written in it."""
     c = Canvas()
     c.box(0, 1, 15, 10, WHITE)
     c.rect(2, 10, 3, 11, WHITE)
     c.put(2, 12, WHITE)
     for x, y in ((1, 11), (4, 11), (1, 12), (3, 12), (1, 13), (2, 13)):
         c.put(x, y, INK)
-    for x in (4, 7, 10):
-        c.rect(x, 5, x + 1, 6, INK)
     return c if side == "right" else c.mirrored()
 
 
@@ -812,6 +811,19 @@ def paint_ad_button(available):
     if not available:
         c.line(2, 12, 13, 3, RED)
         c.line(3, 12, 14, 3, RED)
+    return c
+
+
+def paint_finger():
+    """The finger hint: a hand pointing up, its fingertip at the top middle, as a finger about to swipe."""
+    c = Canvas()
+    c.box(6, 0, 9, 8, SKIN)
+    c.box(4, 6, 13, 15, SKIN)
+    c.box(1, 8, 5, 12, SKIN)
+    c.rect(7, 6, 8, 7, SKIN)
+    c.rect(5, 9, 5, 11, SKIN)
+    for x in (8, 11):
+        c.line(x, 7, x, 9, shade(SKIN, 0.7))
     return c
 
 
@@ -993,7 +1005,8 @@ def catalogue():
         "Sprites/Characters/interface/speak": [("speak_left", lambda: paint_speech_bubble("left")),
                                                ("speak_right", lambda: paint_speech_bubble("right"))],
         "Sprites/Tilemaps/interface/buttons": [("buttons_ad_unavailable", lambda: paint_ad_button(False)),
-                                               ("buttons_ad_avaiable", lambda: paint_ad_button(True))],
+                                               ("buttons_ad_avaiable", lambda: paint_ad_button(True)),
+                                               ("buttons_finger", paint_finger)],
         "Sprites/Characters/7 - Parameters/friarTuck": talking_character("friarTuck"),
     }
     for region_folder, region in REGIONS:

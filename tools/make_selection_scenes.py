@@ -5,7 +5,8 @@
 Each selection scene holds the managers, the camera, the music, the selection interface (a go-back button to
 "VillageScene" and the region's name as its title) and fifty level buttons in a grid of ten columns and five rows,
 level 1 at the top left, read like a book. The buttons are prefabs/LevelButton.json instances named Level01 ...
-Level50 under the root "Buttons", each with its Level and Region set and its region's locked sprite.
+Level50 under the root "Buttons", each with its Level and Region set and its region's locked sprite; the prefab's
+"Number" label shows the level's number, and the interface's "ComingSoon" label the line for a level not built yet.
 
 The output depends on nothing but this file: no clock, no randomness, keys in a fixed order. Run it from anywhere:
 

@@ -1,11 +1,14 @@
 // CharacterController.cpp: a talking character's start-up, speech, hint, exit, village taps and press-button end.
 #include "Scripts/Character/CharacterController.hpp"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/AdsManager.hpp"
+#include "Scripts/Scenes/InterfaceManager.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "Scripts/Scenes/TriggerBridge.hpp"
@@ -14,6 +17,9 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/UIElement.hpp"
 
 namespace sixrealms {
 
@@ -30,6 +36,110 @@ std::string levelPiece(std::string_view sceneName) {
     if (first == std::string_view::npos) return {};
     const std::string_view rest = sceneName.substr(first + 1);
     return std::string(rest.substr(0, rest.find(scenePieceSeparator)));
+}
+
+/// A world rectangle: lower-left and upper-right corners.
+struct Box {
+    Box() = default;
+    Box(engine::Vector2 low, engine::Vector2 high) : min(low), max(high) {}
+    engine::Vector2 min;
+    engine::Vector2 max;
+
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    void shift(engine::Vector2 by) {
+        min = min + by;
+        max = max + by;
+    }
+    bool overlaps(const Box& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+Box boxOf(const engine::SpriteRenderer& renderer) {
+    const engine::Vector3 position = renderer.gameObject().position();
+    const engine::Vector3 scale = renderer.gameObject().lossyScale();
+    const engine::Vector2 extent{renderer.size.x * scale.x, renderer.size.y * scale.y};
+    const engine::Vector2 lowerLeft{position.x - renderer.pivot.x * extent.x, position.y - renderer.pivot.y * extent.y};
+    return {lowerLeft, lowerLeft + extent};
+}
+
+std::size_t codePoints(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++count;
+    }
+    return count;
+}
+
+/// Width and height in pixels that a line takes once wrapped at `wrapPixels`, reckoned from character counts
+/// (the front end measures the real glyphs; this errs on the wide side).
+engine::Vector2 lineBlock(std::string_view text, float fontPixels, float wrapPixels) {
+    const float glyph = fontPixels * CharacterController::lineGlyphEms;
+    const auto wrap = static_cast<std::size_t>(std::max(1.0f, wrapPixels / glyph));
+    std::size_t lines = 0;
+    std::size_t widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::size_t used = 0;
+        ++lines;
+        for (std::size_t word = start; word < end;) {
+            const std::size_t wordEnd = std::min(text.find(' ', word), end);
+            const std::size_t length = codePoints(text.substr(word, wordEnd - word));
+            if (used == 0) {
+                used = length;
+            } else if (used + 1 + length <= wrap) {
+                used += 1 + length;
+            } else {
+                widest = std::max(widest, used);
+                ++lines;
+                used = length;
+            }
+            for (; used > wrap; used -= wrap) {  // a word longer than a line breaks where it must
+                widest = wrap;
+                ++lines;
+            }
+            word = wordEnd + 1;
+        }
+        widest = std::max(widest, used);
+        start = end + 1;
+    }
+    if (text.empty()) lines = 0;
+    return {static_cast<float>(std::min(widest, wrap)) * glyph,
+            static_cast<float>(lines) * fontPixels * CharacterController::lineLeadingEms};
+}
+
+/// The screen's rows left free by the interface's bars (its buttons and labels along the top and the bottom).
+std::pair<float, float> freeRows(const engine::World& world) {
+    const engine::Vector2 screen = world.screenSize();
+    float bottom = 0.0f;
+    float top = screen.y;
+    const InterfaceManager* interface = InterfaceManager::findInScene(world);
+    if (!interface) return {bottom, top};
+    for (const engine::UIElement* element : interface->gameObject().getComponentsInChildren<engine::UIElement>()) {
+        const engine::GameObject& object = element->gameObject();
+        if (!element->isActiveAndEnabled()) continue;
+        if (!object.getComponent<engine::Button>() && !object.getComponent<engine::Text>()) continue;
+        const engine::ScreenRect rect = element->screenRect();
+        const float height = rect.max.y - rect.min.y;
+        if (!(height > 0.0f) || height > screen.y * 0.5f) continue;  // the whole screen is no bar
+        if ((rect.min.y + rect.max.y) * 0.5f > screen.y * 0.5f) {
+            top = std::min(top, rect.min.y);
+        } else {
+            bottom = std::max(bottom, rect.max.y);
+        }
+    }
+    return {bottom, top};
+}
+
+/// Moves `box` the least so that it lies inside `area` along one axis; a box wider than the area keeps its
+/// upper or left edge in.
+void clampAxis(float& low, float& high, float areaLow, float areaHigh, bool keepHigh) {
+    float by = 0.0f;
+    if (high > areaHigh) by = areaHigh - high;
+    if (low + by < areaLow && !(keepHigh && high - low > areaHigh - areaLow)) by = areaLow - low;
+    low += by;
+    high += by;
 }
 
 }  // namespace
@@ -93,22 +203,160 @@ void CharacterController::takeSpriteRenderers() {
     setShown(indicationSpriteRenderer_, false, Fault::NoIndicationRenderer, "hint bubble");
 }
 
+engine::Vector3 CharacterController::dialogOffset() const {
+    if (IsDialogRight) return rightBubbleOffset;
+    return IsBigMerlin ? bigMerlinLeftBubbleOffset : leftBubbleOffset;
+}
+
 void CharacterController::placeDialog() {
     engine::SpriteRenderer* bubble = dialogSpriteRenderer_.get();
     if (!bubble) return;  // reported when the bubbles were hidden
-    const engine::Vector3 origin = gameObject().position();
-    engine::Vector3 offset = leftBubbleOffset;
-    std::string_view side = leftBubbleType;
-    if (IsDialogRight) {
-        offset = rightBubbleOffset;
-        side = rightBubbleType;
-    } else if (IsBigMerlin) {
-        offset = bigMerlinLeftBubbleOffset;
-    }
-    bubble->gameObject().setPosition(origin + offset);
+    authoredBubbleSize_ = bubble->size;
+    const std::string_view side = IsDialogRight ? rightBubbleType : leftBubbleType;
+    bubble->gameObject().setPosition(gameObject().position() + dialogOffset());
     if (const ResourcesManager* resources = catalogue()) {
         show(bubble, resources->GetSprite(bubblePack, side), std::string(bubblePack) + "_" + std::string(side));
     }
+}
+
+void CharacterController::showDialogSide(bool right) {
+    engine::SpriteRenderer* bubble = dialogSpriteRenderer_.get();
+    const ResourcesManager* resources = ResourcesManager::Instance.get();
+    if (!bubble || !resources) return;
+    const std::string_view side = right ? rightBubbleType : leftBubbleType;
+    if (const engine::SpriteAsset* sprite = resources->GetSprite(bubblePack, side)) bubble->sprite = sprite->name;
+}
+
+void CharacterController::update() { fitDialog(); }
+
+void CharacterController::fitDialog() {
+    engine::SpriteRenderer* bubble = dialogSpriteRenderer_.get();
+    engine::Text* line = dialogText_.get();
+    const bool shown = bubble && bubble->isActiveAndEnabled();
+    if (line && line->enabled() != shown) line->setEnabled(shown);
+    if (!shown) return;
+    const engine::Camera* camera = engine::Camera::main(world());
+    const engine::Vector3 bubbleScale = bubble->gameObject().lossyScale();
+    if (!camera || bubbleScale.x == 0.0f || bubbleScale.y == 0.0f) return;
+    const float pixelsPerUnit = camera->worldToScreen({1.0f, 0.0f, 0.0f}).x - camera->worldToScreen({}).x;
+    const engine::Vector2 screen = world().screenSize();
+    if (!(pixelsPerUnit > 0.0f)) return;
+    // Fitted again only when the line, the speaker or the view changed, so the bubble stays put while the hero
+    // walks and a frame costs nothing otherwise.
+    DialogFit fit{line ? line->text : std::string(), gameObject().position(), camera->gameObject().position(),
+                  camera->orthographicSize, screen};
+    if (lastFit_ && *lastFit_ == fit) return;
+    lastFit_ = std::move(fit);
+
+    // Size: the line's block and a margin make the box; the tail hangs below it.
+    const float font = line ? static_cast<float>(line->fontSize) : 0.0f;
+    const float wrap = std::min(font * lineMaxWidthEms, screen.x * lineMaxScreenShare);
+    const engine::Vector2 block = line ? lineBlock(line->text, font, wrap) : engine::Vector2{};
+    const engine::Vector2 boxPixels{block.x + 2.0f * bubblePaddingPixels, block.y + 2.0f * bubblePaddingPixels};
+    const engine::Vector2 insideShare = bubbleInsideMax - bubbleInsideMin;
+    const engine::Vector2 size{boxPixels.x / pixelsPerUnit / insideShare.x,
+                               boxPixels.y / pixelsPerUnit / insideShare.y};
+    bubble->size = {size.x / bubbleScale.x, size.y / bubbleScale.y};
+
+    // Place: the authored place (the tail's side stays where the authored bubble had it and the bubble grows away
+    // from its speaker), with the tail within reach of the speaker, on screen and clear of the bars.
+    const engine::Vector3 here = gameObject().position();
+    const Box speaker = spriteRenderer_ ? boxOf(*spriteRenderer_)
+                                        : Box{{here.x - 0.5f, here.y - 0.5f}, {here.x + 0.5f, here.y + 0.5f}};
+    const auto [freeBottom, freeTop] = freeRows(world());
+    const engine::Vector3 areaLow =
+        camera->screenToWorld({bubbleScreenMarginPixels, freeBottom + bubbleScreenMarginPixels});
+    const engine::Vector3 areaHigh =
+        camera->screenToWorld({screen.x - bubbleScreenMarginPixels, freeTop - bubbleScreenMarginPixels});
+    auto keepOnScreen = [&](Box& box) {
+        clampAxis(box.min.x, box.max.x, areaLow.x, areaHigh.x, false);
+        clampAxis(box.min.y, box.max.y, areaLow.y, areaHigh.y, true);
+    };
+    const float tipInset = bubbleTailTip * size.x;
+    constexpr float slack = 1e-3f;
+    auto above = [&](bool right) {
+        const engine::Vector3 offset = right ? rightBubbleOffset : dialogOffset();
+        Box box;
+        box.min = {here.x + offset.x + (right ? 0.0f : authoredBubbleSize_.x - size.x), here.y + offset.y};
+        box.max = box.min + size;
+        const float tip = right ? box.min.x + tipInset : box.max.x - tipInset;
+        box.shift({std::clamp(tip, speaker.min.x - bubbleReach, speaker.max.x + bubbleReach) - tip, 0.0f});
+        if (box.min.y > speaker.max.y + bubbleReach) box.shift({0.0f, speaker.max.y + bubbleReach - box.min.y});
+        keepOnScreen(box);
+        return box;
+    };
+    // Pushed over its speaker by a bar or the screen's edge, or covering another piece there: it stands right
+    // beside the speaker instead.
+    auto beside = [&](bool right) {
+        Box box = above(right);
+        const float width = box.width();
+        box.min.x = right ? speaker.max.x + bubbleBesideGap : speaker.min.x - bubbleBesideGap - width;
+        box.max.x = box.min.x + width;
+        keepOnScreen(box);
+        return box;
+    };
+    const std::vector<CharacterController::Area> others = piecesToKeepClear();
+    auto covered = [&](const Box& box) {
+        std::size_t count = 0;
+        for (const CharacterController::Area& other : others) {
+            if (box.overlaps(Box{other.min, other.max})) ++count;
+        }
+        return count;
+    };
+    // The authored side first, then the other; above the speaker first, then beside it. The first place that
+    // leaves the speaker and the others in sight wins, else the one that hides the fewest of them.
+    const bool sides[] = {IsDialogRight, !IsDialogRight};
+    bool right = IsDialogRight;
+    Box placed = beside(right);
+    std::size_t leastCovered = others.size() + 1;
+    for (const bool besideIt : {false, true}) {
+        for (const bool side : sides) {
+            const Box box = besideIt ? beside(side) : above(side);
+            if (box.overlaps(speaker)) continue;
+            // Above the speaker only while the screen's edge leaves the tail at the speaker.
+            const float tip = side ? box.min.x + tipInset : box.max.x - tipInset;
+            if (!besideIt && (tip < speaker.min.x - bubbleReach - slack || tip > speaker.max.x + bubbleReach + slack)) {
+                continue;
+            }
+            const std::size_t hidden = covered(box);
+            if (hidden >= leastCovered) continue;
+            placed = box;
+            right = side;
+            leastCovered = hidden;
+        }
+    }
+    showDialogSide(right);
+    const engine::Vector3 at = bubble->gameObject().position();
+    const Box before = boxOf(*bubble);
+    bubble->gameObject().setPosition({at.x + placed.min.x - before.min.x, at.y + placed.min.y - before.min.y, at.z});
+
+    // The line fills the bubble's blank inside, within its margin.
+    if (!line) return;
+    engine::GameObject& label = line->gameObject();
+    const float margin = bubblePaddingPixels / pixelsPerUnit;
+    const engine::Vector2 insideLow{placed.min.x + bubbleInsideMin.x * size.x + margin,
+                                    placed.min.y + bubbleInsideMin.y * size.y + margin};
+    label.setPosition({insideLow.x, insideLow.y, label.position().z});
+    const engine::Vector3 parentScale = label.parent() ? label.parent()->lossyScale() : engine::Vector3(1.0f, 1.0f, 1.0f);
+    if (parentScale.x == 0.0f || parentScale.y == 0.0f) return;
+    label.setLocalScale({block.x / pixelsPerUnit / parentScale.x, block.y / pixelsPerUnit / parentScale.y, 1.0f});
+}
+
+std::vector<CharacterController::Area> CharacterController::piecesToKeepClear() const {
+    // The other characters (doors, in the village) and the hero stay in sight.
+    std::vector<Area> areas;
+    auto add = [&areas](const engine::SpriteRenderer* look) {
+        if (!look || !look->visible()) return;
+        const Box box = boxOf(*look);
+        areas.push_back({box.min, box.max});
+    };
+    for (const CharacterController* other : world().findComponents<CharacterController>()) {
+        if (other != this) add(other->spriteRenderer());
+    }
+    if (const engine::GameObject* hero = world().findByName(heroName)) {
+        add(hero->getComponentInChildren<engine::SpriteRenderer>());
+    }
+    return areas;
 }
 
 bool CharacterController::speaksHere() const {

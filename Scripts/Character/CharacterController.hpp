@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Scripts/Extensions/LocalizationTable.hpp"
 #include "Scripts/Extensions/Region.hpp"
@@ -76,6 +78,27 @@ public:
     /// The large wizard's left bubble clears his hat.
     static constexpr engine::Vector3 bigMerlinLeftBubbleOffset{-12.0f, 6.0f, 9.0f};
 
+    /// While it shows, the bubble is fitted to its line and kept readable: pulled to within this reach of its
+    /// speaker when its authored place is farther, kept on screen clear of the interface's bars, and moved to the
+    /// speaker's other side when the screen's edge would push it over the speaker. The line is written in it.
+    static constexpr float bubbleReach = 0.25f;
+    static constexpr float bubbleBesideGap = 0.05f;
+    static constexpr float bubbleScreenMarginPixels = 8.0f;
+    static constexpr float bubblePaddingPixels = 12.0f;
+    /// Where the bubble art's blank inside lies, as shares of its width and height from its lower-left corner
+    /// (its outline around it, the tail below).
+    static constexpr engine::Vector2 bubbleInsideMin{1.0f / 16.0f, 6.0f / 16.0f};
+    static constexpr engine::Vector2 bubbleInsideMax{15.0f / 16.0f, 14.0f / 16.0f};
+    /// The tip of the art's tail, as a share of the bubble's width from the side it hangs on.
+    static constexpr float bubbleTailTip = 2.0f / 16.0f;
+    /// A line wraps at this many font heights, or at this share of the screen's width when that is less.
+    static constexpr float lineMaxWidthEms = 14.0f;
+    static constexpr float lineMaxScreenShare = 0.4f;
+    /// Room a character and a line of the label's font take, in font heights (a generous reckoning, so that the
+    /// front end's own wrapping stays inside the bubble).
+    static constexpr float lineGlyphEms = 0.62f;
+    static constexpr float lineLeadingEms = 1.25f;
+
     static constexpr float speechDelaySeconds = 1.0f;
     static constexpr float dialogTimeLimitSeconds = 5.0f;
     static constexpr float hintDelaySeconds = 1.0f;
@@ -120,6 +143,8 @@ public:
     void onPointerExit(const engine::PointerEventData& event) override;
     void triggerEnter(engine::BoxCollider& other) override;
     void triggerExit(engine::BoxCollider& other) override;
+    /// Fits the speech bubble and its line while the bubble shows; the screen or the camera may have changed.
+    void update() override;
 
     /// One second after it starts, shows the bubble with the localized line (while Dialog), hides it again after
     /// 5 seconds with DialogTimeLimit, and reads the scene level in a press-button level.
@@ -130,6 +155,12 @@ public:
 
     /// Reached from the frontier, or the settings character.
     bool isUnlocked() const;
+
+    /// A world rectangle, lower-left and upper-right corners.
+    struct Area {
+        engine::Vector2 min;
+        engine::Vector2 max;
+    };
 
     // Runtime state, for the pieces and tests that look at the character.
     std::int64_t currentLevel() const { return currentLevel_; }
@@ -165,6 +196,11 @@ private:
     void bridgeTrigger();
     void takeSpriteRenderers();
     void placeDialog();
+    void fitDialog();
+    engine::Vector3 dialogOffset() const;
+    /// Where the other characters and the hero stand: the bubble does not cover them when it has another place.
+    std::vector<Area> piecesToKeepClear() const;
+    void showDialogSide(bool right);
     bool speaksHere() const;
     void hideIfLocked();
     void listenToPressButton();
@@ -205,6 +241,18 @@ private:
     /// Kept wide: the stored frontier is outside input and its arithmetic must not wrap.
     std::int64_t currentLevel_ = 1;
     int currentSceneLevel_ = 0;
+    /// What the bubble was last fitted to.
+    struct DialogFit {
+        std::string line;
+        engine::Vector3 speaker;
+        engine::Vector3 camera;
+        float cameraSize = 0.0f;
+        engine::Vector2 screen;
+        bool operator==(const DialogFit&) const = default;
+    };
+    std::optional<DialogFit> lastFit_;
+    /// The bubble's size as authored; a left bubble grows leftwards from the right edge it had at this size.
+    engine::Vector2 authoredBubbleSize_{1.0f, 1.0f};
     std::uint32_t reportedFaults_ = 0;
 };
 

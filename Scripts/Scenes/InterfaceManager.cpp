@@ -13,6 +13,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/view/UIElement.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
@@ -139,8 +140,11 @@ bool InterfaceManager::onFrontierLevel(const AdsManager& ads) {
         reportOnce("cannot read \"CurrentLevel\" without a preference store; the unlock button is left alone");
         return false;
     }
+    // The level's character copies its region into the advertising manager when it starts, which may be after
+    // this interface does; the scene's name says the region whatever the order.
+    const Region region = LevelProgressionX::readSceneRegion(world().activeSceneName()).value_or(ads.Region);
     return LevelProgressionX::currentLevel(*preferences) ==
-           LevelProgressionX::globalLevel(ads.Region, ads.CurrentSceneLevel);
+           LevelProgressionX::globalLevel(region, ads.CurrentSceneLevel);
 }
 
 // --- routines -----------------------------------------------------------------------------------------------
@@ -162,11 +166,40 @@ engine::Routine InterfaceManager::fingerRoutine() {
 }
 
 void InterfaceManager::fireFinger() {
+    startRoutine(fingerSweepRoutine());
     if (engine::Animator* animator = interfaceAnimator_.get()) {
         animator->setTrigger(fingerTrigger);
         return;
     }
     reportOnce("has no animation to play the finger hint on");
+}
+
+engine::Routine InterfaceManager::fingerSweepRoutine() {
+    engine::GameObject* finger = nullptr;
+    for (engine::GameObject* child : gameObject().children()) {
+        if (child->name() == fingerObjectName) finger = child;
+    }
+    engine::Image* image = finger ? finger->getComponent<engine::Image>() : nullptr;
+    engine::UIElement* place = finger ? finger->getComponent<engine::UIElement>() : nullptr;
+    if (!image || !place) {
+        reportOnce("has no \"Finger\" child with an Image and a UIElement; no finger shows the swipe");
+        co_return;
+    }
+    const int sweep = ++fingerSweeps_;
+    // The authored place, taken before any sweep has moved the finger.
+    if (!fingerRest_) fingerRest_ = {place->offsetMin, place->offsetMax};
+    const auto [restMin, restMax] = *fingerRest_;
+    image->setEnabled(true);
+    for (float elapsed = 0.0f; elapsed < fingerSweepSeconds; elapsed += world().clock().deltaTime()) {
+        const engine::Vector2 shift = fingerSweepPixels * (elapsed / fingerSweepSeconds);
+        place->offsetMin = restMin + shift;
+        place->offsetMax = restMax + shift;
+        co_await engine::nextFrame();
+        if (sweep != fingerSweeps_) co_return;
+    }
+    place->offsetMin = restMin;
+    place->offsetMax = restMax;
+    image->setEnabled(false);
 }
 
 engine::Routine InterfaceManager::bannerRoutine() {

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -43,6 +45,11 @@ public:
     static constexpr float secondFingerSeconds = 3.0f;
     static constexpr float thirdFingerSeconds = 1.0f;
     /// The banner waits a moment so that it never covers the level's opening.
+    /// Each hint slides the finger, the interface's child of this name, across the pad as a swipe would, then
+    /// hides it again; it lasts as long as the animation's finger clip.
+    static constexpr const char* fingerObjectName = "Finger";
+    static constexpr float fingerSweepSeconds = 1.0f;
+    static constexpr engine::Vector2 fingerSweepPixels{240.0f, 0.0f};
     static constexpr float bannerDelaySeconds = 1.0f;
     static constexpr float unlockCheckSeconds = 5.0f;
 
@@ -103,6 +110,7 @@ private:
     engine::Routine fingerRoutine();
     engine::Routine bannerRoutine();
     engine::Routine unlockRoutine();
+    engine::Routine fingerSweepRoutine();
 
     void fireFinger();
     bool onFrontierLevel(const AdsManager& ads);
@@ -117,6 +125,9 @@ private:
     engine::Ref<engine::Text> titleText_;
     engine::Ref<engine::Button> unlockAd_;
     bool internetNotReachable_ = false;
+    /// A newer sweep takes the finger over from one still running.
+    int fingerSweeps_ = 0;
+    std::optional<std::pair<engine::Vector2, engine::Vector2>> fingerRest_;
     engine::ErrorOnce reported_;
 };
 

@@ -4,16 +4,27 @@
 #include <cctype>
 #include <cstdint>
 
+#include "Scripts/Extensions/SceneManagerExtensions.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/localization/LocalizationService.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/view/UIElement.hpp"
 
 namespace sixrealms {
 
-void LevelButtonController::start() { refresh(); }
+void LevelButtonController::start() {
+    refresh();
+    showNumber();
+}
+
+void LevelButtonController::showNumber() {
+    // The number is a label of the button's own tree, so it moves and shrinks with the button.
+    if (engine::Text* label = gameObject().getComponentInChildren<engine::Text>()) label->setText(std::to_string(Level));
+}
 
 void LevelButtonController::refresh() {
     const engine::PreferenceStore* preferences = world().preferences();
@@ -41,6 +52,7 @@ void LevelButtonController::onPointerUp(const engine::PointerEventData& /*event*
     if (isPointerDown_) {
         showSprite(spriteIndex_);
         startRoutine(LevelProgressionX::levelEntry(&world(), Region, Level));
+        if (!levelIsBuilt()) sayComingSoon();
     }
     isPointerDown_ = false;
 }
@@ -48,6 +60,33 @@ void LevelButtonController::onPointerUp(const engine::PointerEventData& /*event*
 void LevelButtonController::onPointerExit(const engine::PointerEventData& /*event*/) {
     showSprite(spriteIndex_);
     isPointerDown_ = false;
+}
+
+bool LevelButtonController::levelIsBuilt() const {
+    return SceneManagerExtensions::IsSceneNameExisting(world(), LevelProgressionX::levelSceneName(Region, Level));
+}
+
+void LevelButtonController::sayComingSoon() {
+    engine::GameObject* holder = world().findByName(noticeLabelName);
+    engine::Text* notice = holder ? holder->getComponent<engine::Text>() : nullptr;
+    if (!notice) {
+        // Not an error of the button: a scene may well choose to say nothing.
+        if (!noticeMissingLogged_) {
+            engine::Log::info("LevelButtonController on \"" + gameObject().path() + "\": " +
+                              LevelProgressionX::levelSceneName(Region, Level) +
+                              " is not in this build and the scene has no \"" + noticeLabelName +
+                              "\" label to say so");
+        }
+        noticeMissingLogged_ = true;
+        return;
+    }
+    engine::LocalizationService* texts = world().services().localization.get();
+    if (!texts) {
+        reportOnce("has no localization service; the notice shows its key");
+        notice->setText(comingSoonKey);
+        return;
+    }
+    notice->setText(texts->getLocalizedString(stringTable, comingSoonKey));
 }
 
 std::string LevelButtonController::spritePack() const {

@@ -14,9 +14,11 @@
 
 namespace sixrealms {
 
-/// The button's look comes from the region's "<region>_button" sprites. A locked level loses its touch area,
-/// so only the frontier and finished levels react: pressed look while the finger is down, and the level loads
-/// half a second after a release on the button. A finger that slides off first loads nothing.
+/// The button's look comes from the region's "<region>_button" sprites; the first label of its tree shows the
+/// level's number. A locked level loses its touch area, so only the frontier and finished levels react: pressed
+/// look while the finger is down, and the level loads half a second after a release on the button. A finger that
+/// slides off first loads nothing. Releasing on a level this build does not ship writes "COMING_SOON" on the
+/// scene's label named "ComingSoon" instead.
 class LevelButtonController : public engine::Component {
 public:
     static constexpr int lockedSprite = 0;
@@ -25,6 +27,10 @@ public:
     /// The pressed look follows each rest look.
     static constexpr int pressedSpriteOffset = 1;
     static constexpr const char* spritePackSuffix = "_button";
+    /// A level of the game that this build does not ship yet says so on the selection's notice label.
+    static constexpr const char* noticeLabelName = "ComingSoon";
+    static constexpr const char* stringTable = "MainTable";
+    static constexpr const char* comingSoonKey = "COMING_SOON";
 
     /// Scene level 1 … 50 within the region.
     int Level = 0;
@@ -47,6 +53,9 @@ public:
 
 private:
     void refresh();
+    void showNumber();
+    bool levelIsBuilt() const;
+    void sayComingSoon();
     void showSprite(int index);
     void setTouchArea(bool enabled);
     /// The sprite field of the first SpriteRenderer of the tree (else its first Image), looked up on first use.
@@ -55,6 +64,7 @@ private:
 
     int spriteIndex_ = lockedSprite;
     bool isPointerDown_ = false;
+    bool noticeMissingLogged_ = false;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
     engine::Ref<engine::Image> image_;
     engine::ErrorOnce reported_;

@@ -96,6 +96,17 @@ int LevelProgressionX::readSceneLevel(std::string_view sceneName) {
     return malformedSceneLevel;
 }
 
+std::optional<Region> LevelProgressionX::readSceneRegion(std::string_view sceneName) {
+    constexpr std::string_view levelScenePrefix = "Level";
+    if (!isLevelSceneName(sceneName) || !sceneName.starts_with(levelScenePrefix)) return std::nullopt;
+    const std::string_view rest = sceneName.substr(levelScenePrefix.size());
+    const std::string_view name = rest.substr(0, rest.find(namePieceSeparator));
+    for (const auto& [regionName, region] : engine::EnumNames<Region>::values) {
+        if (regionName == name && region != Region::Parameters) return region;
+    }
+    return std::nullopt;
+}
+
 std::int64_t LevelProgressionX::currentLevel(const engine::PreferenceStore& preferences) {
     return preferences.getInt(currentLevelKey, currentLevelDefault);
 }

@@ -56,6 +56,10 @@ public:
     /// that number is an authoring error: it reads as 0 and one error line names the scene.
     static int readSceneLevel(std::string_view sceneName);
 
+    /// The region a level scene's name is built from ("LevelDesert_07_Scene" gives Desert); nullopt for any other
+    /// name. A level knows its region from its name before any of its pieces has started.
+    static std::optional<Region> readSceneRegion(std::string_view sceneName);
+
     /// The stored frontier, default 1, exactly as stored (no clamping: a value above 301 opens everything).
     static std::int64_t currentLevel(const engine::PreferenceStore& preferences);
     /// Raises "CurrentLevel" to the level after this one when this level is the frontier or beyond, and saves

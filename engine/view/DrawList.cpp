@@ -92,6 +92,28 @@ void collectPlaceholders(const World& world, const Camera& camera, const DrawLis
     }
 }
 
+/// A label on a world object (one without an interface rectangle) covers the object's world scale from its
+/// position, one unit per scale unit, as a sprite of size 1 x 1 would; a level button's number, a speech line.
+void collectWorldLabels(const World& world, const Camera& camera, std::vector<WorldItem>& labels) {
+    for (const Text* text : world.findComponents<Text>()) {
+        if (!text->visible() || text->getComponent<UIElement>()) continue;
+        const GameObject& object = text->gameObject();
+        const Vector3 position = object.position();
+        const Vector3 scale = object.lossyScale();
+        if (scale.x == 0.0f || scale.y == 0.0f) continue;
+        WorldItem item;
+        item.animated = animatedFromAbove(object);
+        item.command.kind = DrawKind::Text;
+        item.command.name = text->text;
+        item.command.rect = screenRectOf(camera, {position.x, position.y},
+                                         {position.x + scale.x, position.y + scale.y});
+        item.command.color = {text->color.x, text->color.y, text->color.z, text->alpha};
+        item.command.pixelHeight = static_cast<float>(text->fontSize);
+        item.command.alignment = text->alignment;
+        labels.push_back(std::move(item));
+    }
+}
+
 void collectWorld(const World& world, const DrawListOptions& options, DrawList& list) {
     const Camera* camera = Camera::main(world);
     if (!camera) return;
@@ -100,10 +122,14 @@ void collectWorld(const World& world, const DrawListOptions& options, DrawList& 
     for (const SpriteRenderer* renderer : world.findComponents<SpriteRenderer>()) {
         if (renderer->visible()) items.push_back(spriteItem(*camera, *renderer));
     }
+    // The sorting order decides first, so a piece authored above another (a speech bubble over the board) stays
+    // above it whatever their depths; within one order the farther piece goes first.
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sortingOrder < b.sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth > b.depth;
     });
+    // Labels are written over the whole world, in hierarchy order.
+    collectWorldLabels(world, *camera, items);
     bool stillStatic = true;
     for (WorldItem& item : items) {
         stillStatic = stillStatic && !item.animated;

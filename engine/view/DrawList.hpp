@@ -44,7 +44,8 @@ struct DrawListOptions {
     DrawColor placeholderColor{0.32f, 0.27f, 0.22f, 1.0f};
 };
 
-/// World sprites first, farthest first (greater z), then by sorting order, then in hierarchy order; the
+/// World sprites first, by sorting order (higher on top), then farthest first (greater z), then in hierarchy order;
+/// then the labels of world objects (a Text without a UIElement, over its object's scale from its position); the
 /// interface follows in screen space, in hierarchy order (an object's image, then a slider's fill and handle, then
 /// its label), and the adverts' overlay last (AdOverlayLayout). The leading commands that nothing animates form the static layer.
 struct DrawList {

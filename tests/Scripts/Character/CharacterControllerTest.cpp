@@ -1,6 +1,7 @@
 // CharacterControllerTest.cpp: talking characters as village doors and level exits, their speech, hint and endings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -346,6 +347,60 @@ TEST(CharacterSpeechTest, BubbleSitsLeftRightOrFurtherLeftForTheBigWizard) {
         EXPECT_EQ(bubble.gameObject().position(), c.expected);
         EXPECT_EQ(bubble.sprite, c.sprite);
         EXPECT_FALSE(bubble.enabled());
+    }
+}
+
+/// Once it shows, the bubble is fitted to its line and kept beside its speaker on the screen: the camera shows
+/// x from -10.67 to 10.67 and y from -6 to 6 on a 1920 x 1080 screen; the character's sprite covers its tile.
+TEST(CharacterSpeechTest, AShownBubbleHoldsItsLineBesideItsSpeakerAndStaysOnScreen) {
+    struct Case {
+        const char* label;
+        const char* side;
+        engine::Vector2 at;
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {"left, in the middle", "false", {0.0f, 0.0f}, "speak_left"},
+        {"right, in the middle", "true", {0.0f, 0.0f}, "speak_right"},
+        {"left, at the left edge: speaks from the right", "false", {-10.5f, 0.0f}, "speak_right"},
+        {"right, at the right edge: speaks from the left", "true", {9.6f, 0.0f}, "speak_left"},
+        {"left, at the top: stands beside", "false", {0.0f, 5.0f}, "speak_left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CharacterScene scene;
+        scene.fixture.world.setScreenSize({1920.0f, 1080.0f});
+        scene.fixture.addFile("strings/ForestTable.en.json", R"({"K": "Walk into me to finish the level."})");
+        ASSERT_TRUE(scene.load({"LevelForest_03_Scene",
+                                {{"Merlin",
+                                  std::string(R"("Dialog": true, "DialogLocalizationTable": "ForestTable", )"
+                                              R"("DialogLocalizationKey": "K", "IsDialogRight": )") +
+                                      c.side,
+                                  c.at}}}));
+        scene.fixture.seconds(1.2);
+        ASSERT_TRUE(scene.bubbleShown());
+        const engine::SpriteRenderer& bubble = *scene.character().dialogSpriteRenderer();
+        EXPECT_EQ(bubble.sprite, c.sprite);
+        const engine::Vector3 low = bubble.gameObject().position();
+        const engine::Vector3 high = low + engine::Vector3(bubble.size.x, bubble.size.y, 0.0f);
+        EXPECT_GE(low.x, -10.67f);
+        EXPECT_LE(high.x, 10.67f);
+        EXPECT_GE(low.y, -6.0f);
+        EXPECT_LE(high.y, 6.0f);
+        // Beside the speaker's tile, not over it.
+        const bool clear = high.x <= c.at.x || low.x >= c.at.x + 1.0f || high.y <= c.at.y || low.y >= c.at.y + 1.0f;
+        EXPECT_TRUE(clear) << "(" << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+        const float gapX = std::max({0.0f, c.at.x - high.x, low.x - (c.at.x + 1.0f)});
+        const float gapY = std::max({0.0f, c.at.y - high.y, low.y - (c.at.y + 1.0f)});
+        EXPECT_LE(std::max(gapX, gapY), 0.5f);
+
+        const engine::GameObject& line = scene.fixture.object("Merlin/Dialog/Text");
+        EXPECT_EQ(line.getComponent<engine::Text>()->text, "Walk into me to finish the level.");
+        const engine::Vector3 lineLow = line.position();
+        const engine::Vector3 lineHigh = lineLow + line.lossyScale();
+        EXPECT_TRUE(lineLow.x >= low.x && lineLow.y >= low.y && lineHigh.x <= high.x && lineHigh.y <= high.y)
+            << "the line is written inside the bubble";
+        EXPECT_GT(line.lossyScale().x, 0.0f);
     }
 }
 

@@ -20,6 +20,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/view/Animator.hpp"
+#include "engine/view/DrawList.hpp"
+#include "engine/view/UIElement.hpp"
 #include "tests/support/SceneFixture.hpp"
 #include "tests/support/PngBytes.hpp"
 
@@ -266,6 +268,46 @@ TEST_F(InterfaceManagerTest, FingerHintFiresAtTwoFiveAndSixSeconds) {
     }
 }
 
+/// What the player sees of the hint: the finger shows only while a hint plays, sliding right across the pad from
+/// its authored place, and is back there, hidden, once the last one is over.
+TEST_F(InterfaceManagerTest, FingerHintShowsTheFingerSlidingAcrossThePadOnEachHint) {
+    fixture.world.setScreenSize({1000.0f, 500.0f});
+    ASSERT_TRUE(fixture.loadScene(R"({"scene": "LevelForest_01_Scene", "objects": [
+        {"name": "Interface", "components": {"Animator": {}, "InterfaceManager": {"IsFingerActive": true}},
+         "children": [{"name": "Finger", "components": {
+            "UIElement": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "offsetMin": [-50, -50], "offsetMax": [50, 50]},
+            "Image": {"sprite": "finger", "enabled": false}}}]}]})"));
+    auto fingerLeft = [this]() -> std::optional<float> {
+        for (const engine::DrawCommand& command : engine::DrawList::build(fixture.world).commands) {
+            if (command.name == "finger") return command.rect.min.x;
+        }
+        return std::nullopt;
+    };
+    struct Checkpoint {
+        double at;
+        std::optional<float> left;
+    };
+    const float rest = 450.0f;
+    const float halfway = rest + InterfaceManager::fingerSweepPixels.x / 2.0f;
+    const Checkpoint checkpoints[] = {
+        {1.9, std::nullopt}, {2.5, halfway}, {3.1, std::nullopt}, {4.9, std::nullopt},
+        {5.5, halfway},      {6.5, halfway}, {7.1, std::nullopt},
+    };
+    double now = fixture.world.clock().time();
+    for (const Checkpoint& c : checkpoints) {
+        fixture.seconds(c.at - now);
+        now = fixture.world.clock().time();
+        const std::optional<float> left = fingerLeft();
+        ASSERT_EQ(left.has_value(), c.left.has_value()) << "at " << c.at << " s";
+        if (c.left) {
+            EXPECT_NEAR(*left, *c.left, 12.0f) << "at " << c.at << " s";
+        }
+    }
+    const engine::ScreenRect restRect = fixture.component<engine::UIElement>("Interface/Finger").screenRect();
+    EXPECT_EQ(restRect.min.x, rest) << "back at its authored place";
+    EXPECT_EQ(interfaceErrors(fixture.log), 0u);
+}
+
 TEST_F(InterfaceManagerTest, FingerHintStaysOffUnlessAsked) {
     loadLevel("LevelForest_03_Scene");
     fixture.seconds(7.0);
@@ -331,6 +373,30 @@ TEST_F(InterfaceManagerTest, FrontierComparesWithTheRegionOfTheLevelPlayed) {
     loadLevel("LevelCave_03_Scene");
     EXPECT_EQ(manager().unlockAd(), &button("Interface/Unlock"));
     EXPECT_EQ(look("Interface/Unlock"), lockedLook);
+}
+
+/// A fresh launch straight into the first Desert level: the advertising manager still holds its first region (the
+/// Forest), and the level's character, which copies its region into it, starts after the interface. The
+/// frontier is still found from the level's own name, and the button becomes available once an advert is ready.
+TEST_F(InterfaceManagerTest, OnAFreshLaunchADesertLevelOnTheFrontierOffersTheUnlockButton) {
+    AdsManager& ads = installAdsManager(Region::Forest);
+    setFrontier(51);
+    ASSERT_TRUE(fixture.loadScene(R"({"scene": "LevelDesert_01_Scene", "objects": [
+        {"name": "Managers", "components": {"ResourcesManager": {}}}, )" +
+                                  levelInterface("{}") + R"(,
+        {"name": "Sheriff", "components": {"CharacterController": {"Region": "Desert", "Character": "sheriff"},
+                                            "BoxCollider": {"isTrigger": true}}}]})"));
+    fixture.frames(1);
+    EXPECT_EQ(ads.Region, Region::Desert) << "the character has started too";
+    ASSERT_EQ(manager().unlockAd(), &button("Interface/Unlock"));
+    EXPECT_EQ(look("Interface/Unlock"), lockedLook);
+    EXPECT_FALSE(button("Interface/Unlock").interactable);
+    ASSERT_EQ(service->rewardedLoads.size(), 1u);
+
+    service->answerLastLoad(true);
+    fixture.seconds(5.1);
+    EXPECT_TRUE(button("Interface/Unlock").interactable);
+    EXPECT_EQ(look("Interface/Unlock"), unlockedLook);
 }
 
 TEST_F(InterfaceManagerTest, OnTheFrontierTheButtonWaitsForAnAdvertThatCanBeShown) {

@@ -10,7 +10,9 @@
 #include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/assets/SpriteFolder.hpp"
+#include "engine/localization/LocalizationService.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/view/Camera.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 #include "tests/support/SceneFixture.hpp"
@@ -182,6 +184,69 @@ TEST_F(LevelButtonControllerTest, LevelMissingFromTheBuildReactsToTouchesButLoad
     fixture.seconds(1.0);
     EXPECT_EQ(fixture.world.activeSceneName(), "LevelsDesertScene");
     EXPECT_NE(fixture.find("Desert2"), nullptr);
+}
+
+/// The last shipped level's successor: the player who presses it is told that more levels are coming, in the
+/// chosen language, while a level of the build just loads and leaves the notice empty.
+TEST(LevelButtonNoticeTest, ALevelThisBuildDoesNotShipSaysMoreLevelsAreComingSoon) {
+    struct Case {
+        const char* locale;
+        int level;
+        const char* notice;
+        const char* sceneAfter;
+    };
+    const Case cases[] = {
+        {"en", 6, "More levels are coming soon", "LevelsForestScene"},
+        {"fr", 6, "D'autres niveaux arrivent bientôt", "LevelsForestScene"},
+        {"en", 5, "", "LevelForest_05_Scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " level " + std::to_string(c.level));
+        testsupport::SceneFixture fixture;
+        addButtonSprites(fixture, {"forest_button"});
+        fixture.addFile(engine::LocalizationService::tableFilePath("MainTable", "en"),
+                        R"({"COMING_SOON": "More levels are coming soon"})");
+        fixture.addFile(engine::LocalizationService::tableFilePath("MainTable", "fr"),
+                        R"({"COMING_SOON": "D'autres niveaux arrivent bientôt"})");
+        ASSERT_TRUE(fixture.world.services().localization->setSelectedLocale(c.locale));
+        fixture.addScene(R"({"scene": "LevelForest_05_Scene", "objects": [{"name": "Marker"}]})");
+        fixture.preferences().setInt(LP::currentLevelKey, 6);
+        ASSERT_TRUE(fixture.loadScene(R"({"scene": "LevelsForestScene", "objects": [
+            {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
+            {"name": "Managers", "components": {"ResourcesManager": {}}},
+            {"name": "Interface", "components": {"UIElement": {"raycastTarget": false}}, "children": [
+              {"name": "ComingSoon", "components": {"UIElement": {"anchorMax": [1, 0.1], "raycastTarget": false},
+                                                     "Text": {"text": ""}}}]},
+            {"name": "Button", "components": {"BoxCollider": {"size": [1, 1], "offset": [0.5, 0.5]},
+              "SpriteRenderer": {"sprite": "authored"},
+              "LevelButtonController": {"Level": )" + std::to_string(c.level) + R"(, "Region": "Forest"}}}]})"));
+        fixture.frames(1);
+        const engine::Vector2 onButton =
+            fixture.component<engine::Camera>("Camera").worldToScreen({0.5f, 0.5f, 0.0f});
+        fixture.pointerDown(onButton);
+        fixture.pointerUp(onButton);
+        fixture.frames(1);
+        EXPECT_EQ(fixture.component<engine::Text>("Interface/ComingSoon").text, c.notice);
+        fixture.seconds(0.6);
+        EXPECT_EQ(fixture.world.activeSceneName(), c.sceneAfter);
+        EXPECT_EQ(buttonErrors(fixture.log), 0u);
+    }
+}
+
+TEST_F(LevelButtonControllerTest, TheButtonsLabelShowsItsLevelNumber) {
+    fixture.preferences().setInt(LP::currentLevelKey, 57);
+    ASSERT_TRUE(fixture.loadScene(R"({"scene": "LevelsDesertScene", "objects": [
+        {"name": "Managers", "components": {"ResourcesManager": {}}},
+        {"name": "Desert7", "components": {"LevelButtonController": {"Level": 7, "Region": "Desert"},
+          "BoxCollider": {}, "SpriteRenderer": {}},
+         "children": [{"name": "Number", "components": {"Text": {"text": "authored"}}}]},
+        {"name": "Desert50", "components": {"LevelButtonController": {"Level": 50, "Region": "Desert"},
+          "BoxCollider": {}, "SpriteRenderer": {}},
+         "children": [{"name": "Number", "components": {"Text": {"text": "authored"}}}]}]})"));
+    fixture.frames(1);
+    EXPECT_EQ(fixture.component<engine::Text>("Desert7/Number").text, "7");
+    EXPECT_EQ(fixture.component<engine::Text>("Desert50/Number").text, "50") << "locked buttons are numbered too";
+    EXPECT_EQ(fixture.component<engine::SpriteRenderer>("Desert50").sprite, "desert_button_0");
 }
 
 TEST_F(LevelButtonControllerTest, LockedLevelIgnoresTouches) {

@@ -62,6 +62,15 @@ TEST(LevelProgressionXTest, EveryLevelNameReadsBackToItsLevelWithoutLogging) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(LevelProgressionXTest, ALevelSceneNameTellsItsRegionAndNoOtherNameDoes) {
+    for (Region region : allRegions) {
+        EXPECT_EQ(LP::readSceneRegion(LP::levelSceneName(region, 7)), region) << engine::enumName(region);
+    }
+    const char* others[] = {"VillageScene", "LevelsDesertScene", "ParametersVillageScene", "LevelParameters_01_Scene",
+                            "LevelMoon_01_Scene", "LevelDesert_01", "DesertLevel_01_Scene", "Level_01_Scene"};
+    for (const char* name : others) EXPECT_EQ(LP::readSceneRegion(name), std::nullopt) << name;
+}
+
 TEST(LevelProgressionXTest, OnlyLevelScenesCarryALevelNumber) {
     for (const std::string& name : {std::string(LP::villageSceneName), std::string(LP::parametersVillageSceneName),
                                    LP::levelSelectionSceneName(Region::Swamp)}) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "engine/view/Camera.hpp"
+#include "engine/view/DrawList.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 #include "engine/view/UIElement.hpp"
 #include "tests/support/SceneFixture.hpp"
@@ -136,6 +138,172 @@ TEST(ShippedScenesTest, TheCameraShowsEverySpriteOfEverySceneOnBothScreenShapes)
                                     << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
             }
         }
+    }
+}
+
+bool overlaps(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool holds(const engine::ScreenRect& outer, const engine::ScreenRect& inner, float slack) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+std::string describe(const engine::ScreenRect& rect) {
+    return "(" + std::to_string(rect.min.x) + ", " + std::to_string(rect.min.y) + ") to (" +
+           std::to_string(rect.max.x) + ", " + std::to_string(rect.max.y) + ")";
+}
+
+/// Every character that speaks in a shipped scene (each level's, and in the village the door of each region in
+/// turn) shows its bubble on screen, over the board, right beside it and clear of the interface's bars, with
+/// its line inside the bubble, at the wide and the narrow screen.
+TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLineInside) {
+    struct Case {
+        std::string scene;
+        int currentLevel;
+    };
+    std::vector<Case> cases;
+    for (int region = 0; region < 6; ++region) cases.push_back({LP::villageSceneName, region * 50 + 1});
+    for (const std::string& name : shippedSceneNames()) {
+        if (LP::isLevelSceneName(name)) cases.push_back({name, 1});
+    }
+    const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
+    constexpr double lineShownSeconds = 2.0;
+    constexpr float slackPixels = 0.5f;
+    for (const Vector2 screen : screens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.scene + " at CurrentLevel " + std::to_string(c.currentLevel) + ", " +
+                         std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+            SceneFixture fixture(SceneFixture::Assets::Shipped);
+            fixture.world.setScreenSize(screen);
+            fixture.preferences().setInt(LP::currentLevelKey, c.currentLevel);
+            ASSERT_TRUE(fixture.load(c.scene));
+            fixture.seconds(lineShownSeconds);
+            const engine::Camera* camera = engine::Camera::main(fixture.world);
+            ASSERT_NE(camera, nullptr);
+            const float tilePixels = camera->worldToScreen({1.0f, 0.0f, 0.0f}).x - camera->worldToScreen({}).x;
+            const engine::DrawList list = engine::DrawList::build(fixture.world);
+
+            std::vector<engine::ScreenRect> bars;
+            const sixrealms::InterfaceManager* interface = sixrealms::InterfaceManager::findInScene(fixture.world);
+            ASSERT_NE(interface, nullptr);
+            for (const engine::UIElement* element :
+                 interface->gameObject().getComponentsInChildren<engine::UIElement>()) {
+                const engine::Text* text = element->gameObject().getComponent<engine::Text>();
+                if (element->gameObject().getComponent<engine::Button>() || (text && text->visible())) {
+                    bars.push_back(element->screenRect());
+                }
+            }
+
+            int speakers = 0;
+            for (const sixrealms::CharacterController* character :
+                 fixture.world.findComponents<sixrealms::CharacterController>()) {
+                const engine::SpriteRenderer* bubble = character->dialogSpriteRenderer();
+                if (!bubble || !bubble->visible()) continue;
+                ++speakers;
+                SCOPED_TRACE(character->gameObject().path());
+                const engine::SpriteRenderer& look = *character->spriteRenderer();
+                const Vector3 at = look.gameObject().position();
+                const engine::ScreenRect speaker{
+                    camera->worldToScreen({at.x - look.pivot.x * look.size.x, at.y - look.pivot.y * look.size.y, 0.0f}),
+                    camera->worldToScreen(
+                        {at.x + (1.0f - look.pivot.x) * look.size.x, at.y + (1.0f - look.pivot.y) * look.size.y, 0.0f})};
+
+                // The bubble is the largest "speak" sprite drawn, and no board tile is drawn after it.
+                std::size_t bubbleAt = list.commands.size();
+                float largest = 0.0f;
+                std::size_t lastTile = 0;
+                for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                    const engine::DrawCommand& command = list.commands[i];
+                    const float area =
+                        (command.rect.max.x - command.rect.min.x) * (command.rect.max.y - command.rect.min.y);
+                    if (command.name.rfind("speak_", 0) == 0 && area > largest) {
+                        largest = area;
+                        bubbleAt = i;
+                    }
+                    if (command.name.find("_platform_") != std::string::npos) lastTile = i;
+                }
+                ASSERT_LT(bubbleAt, list.commands.size()) << "no bubble drawn";
+                const engine::ScreenRect drawn = list.commands[bubbleAt].rect;
+                EXPECT_GT(bubbleAt, lastTile) << "the bubble is drawn under the board";
+
+                EXPECT_TRUE(holds({{0.0f, 0.0f}, screen}, drawn, slackPixels)) << "off screen: " << describe(drawn);
+                for (const engine::ScreenRect& bar : bars) {
+                    EXPECT_FALSE(overlaps(drawn, bar)) << describe(drawn) << " covers the interface at " << describe(bar);
+                }
+                EXPECT_FALSE(overlaps(drawn, speaker)) << "covers its speaker at " << describe(speaker);
+                // The hero stays in sight.
+                for (const engine::SpriteRenderer* other : fixture.world.findComponents<engine::SpriteRenderer>()) {
+                    const engine::GameObject* holder = other->gameObject().parent();
+                    if (!other->visible() || !holder || holder->name() != "Player") continue;
+                    const Vector3 o = other->gameObject().position();
+                    const engine::ScreenRect rect{
+                        camera->worldToScreen({o.x - other->pivot.x * other->size.x, o.y - other->pivot.y * other->size.y, 0.0f}),
+                        camera->worldToScreen({o.x + (1.0f - other->pivot.x) * other->size.x,
+                                               o.y + (1.0f - other->pivot.y) * other->size.y, 0.0f})};
+                    EXPECT_FALSE(overlaps(drawn, rect)) << "covers " << holder->path() << " at " << describe(rect);
+                }
+                const float gapX = std::max({0.0f, speaker.min.x - drawn.max.x, drawn.min.x - speaker.max.x});
+                const float gapY = std::max({0.0f, speaker.min.y - drawn.max.y, drawn.min.y - speaker.max.y});
+                EXPECT_LE(std::max(gapX, gapY), tilePixels)
+                    << describe(drawn) << " is not beside its speaker at " << describe(speaker);
+
+                const std::string& said = character->gameObject().getComponentInChildren<engine::Text>()->text;
+                EXPECT_FALSE(said.empty());
+                bool lineInside = false;
+                for (const engine::DrawCommand& command : list.commands) {
+                    if (command.kind == engine::DrawKind::Text && command.name == said) {
+                        lineInside = holds(drawn, command.rect, slackPixels);
+                    }
+                }
+                EXPECT_TRUE(lineInside) << "the line \"" << said << "\" is not drawn inside the bubble";
+            }
+            EXPECT_EQ(speakers, 1) << "one character speaks";
+        }
+    }
+}
+
+/// After the last shipped Forest level the frontier is level 6, which this build does not ship: pressing it says
+/// so under the buttons, clear of every button and number, at both screen shapes; each button shows its number.
+TEST(ShippedScenesTest, TheSelectionNumbersItsButtonsAndSaysWhenALevelIsNotShippedYet) {
+    const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
+    for (const Vector2 screen : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        SceneFixture fixture(SceneFixture::Assets::Shipped);
+        fixture.world.setScreenSize(screen);
+        fixture.preferences().setInt(LP::currentLevelKey, 6);
+        ASSERT_TRUE(fixture.load("LevelsForestScene"));
+        fixture.frames(2);
+        const engine::Camera* camera = engine::Camera::main(fixture.world);
+        ASSERT_NE(camera, nullptr);
+        const Vector3 corner = fixture.object("Buttons/Level06").position();
+        tap(fixture, camera->worldToScreen(corner + Vector3{1.2f, 1.2f, 0.0f}));
+        fixture.seconds(sceneChangeSeconds);
+        EXPECT_EQ(fixture.world.activeSceneName(), "LevelsForestScene");
+
+        const engine::DrawList list = engine::DrawList::build(fixture.world);
+        std::optional<engine::ScreenRect> notice;
+        std::vector<engine::ScreenRect> buttons;
+        std::set<std::string> numbers;
+        for (const engine::DrawCommand& command : list.commands) {
+            if (command.kind == engine::DrawKind::Text && command.name == "More levels are coming soon") {
+                notice = command.rect;
+            } else if (command.name.rfind("forest_button_", 0) == 0 ||
+                       (command.kind == engine::DrawKind::Text && command.name.find_first_not_of("0123456789") ==
+                                                                      std::string::npos)) {
+                buttons.push_back(command.rect);
+                if (command.kind == engine::DrawKind::Text) numbers.insert(command.name);
+            }
+        }
+        ASSERT_TRUE(notice.has_value()) << "no word for the player";
+        EXPECT_TRUE(holds({{0.0f, 0.0f}, screen}, *notice, 0.5f)) << describe(*notice);
+        for (const engine::ScreenRect& rect : buttons) {
+            EXPECT_FALSE(overlaps(*notice, rect)) << "the notice covers " << describe(rect);
+        }
+        std::set<std::string> wanted;
+        for (int level = 1; level <= levelsPerSelection; ++level) wanted.insert(std::to_string(level));
+        EXPECT_EQ(numbers, wanted);
     }
 }
 

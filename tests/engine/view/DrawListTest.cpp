@@ -72,6 +72,12 @@ void expectRect(const engine::ScreenRect& actual, const engine::ScreenRect& expe
     EXPECT_NEAR(actual.max.y, expected.max.y, pixelTolerance) << label;
 }
 
+/// Loads the scene on a 200 x 100 screen.
+::testing::AssertionResult loadOnSmallScreen(SceneFixture& fixture, const std::string& scene) {
+    fixture.world.setScreenSize({200.0f, 100.0f});
+    return fixture.loadScene(scene);
+}
+
 struct DrawListTest : ::testing::Test {
     SceneFixture fixture;
 
@@ -98,8 +104,46 @@ struct DrawListTest : ::testing::Test {
     }
 };
 
-TEST_F(DrawListTest, FarthestFirstThenSortingOrderThenHierarchyAndHiddenSpritesAreLeftOut) {
-    EXPECT_EQ(names(build()), (std::vector<std::string>{"far", "under", "near", "ghost", "mirrored"}));
+TEST_F(DrawListTest, SortingOrderFirstThenFarthestThenHierarchyAndHiddenSpritesAreLeftOut) {
+    EXPECT_EQ(names(build()), (std::vector<std::string>{"under", "near", "ghost", "mirrored", "far"}));
+}
+
+/// A higher sorting order lies on top whatever the depths say; only within one order does the farther piece go
+/// under, and with both equal the hierarchy decides. (A speech bubble authored far behind the board, but with a
+/// higher order than its tiles, must still show over them.)
+TEST(DrawListSortingTest, AHigherSortingOrderDrawsOnTopWhateverTheDepth) {
+    struct Case {
+        const char* label;
+        float firstDepth;
+        int firstOrder;
+        float secondDepth;
+        int secondOrder;
+        const char* onTop;
+    };
+    const Case cases[] = {
+        {"higher order farther away", 9.0f, 20, 0.0f, 0, "first"},
+        {"higher order nearer", 0.0f, 0, -3.0f, 1, "second"},
+        {"negative orders", -5.0f, -1, 5.0f, -2, "first"},
+        {"same order, the nearer on top", 9.0f, 4, 0.0f, 4, "second"},
+        {"same order, the nearer on top, listed first", -1.0f, 4, 2.0f, 4, "first"},
+        {"same order and depth, the later in the hierarchy", 1.0f, 3, 1.0f, 3, "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SceneFixture fixture;
+        auto piece = [](const char* name, float depth, int order) {
+            return std::string(R"({"name": ")") + name + R"(", "position": [0, 0, )" + std::to_string(depth) +
+                   R"(], "components": {"SpriteRenderer": {"sprite": ")" + name + R"(", "sortingOrder": )" +
+                   std::to_string(order) + "}}}";
+        };
+        ASSERT_TRUE(loadOnSmallScreen(fixture, R"({"scene": "Pair", "objects": [
+            {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}}, )" +
+                                      piece("first", c.firstDepth, c.firstOrder) + ", " +
+                                      piece("second", c.secondDepth, c.secondOrder) + "]}"));
+        const DrawList list = DrawList::build(fixture.world);
+        ASSERT_EQ(list.commands.size(), 2u);
+        EXPECT_EQ(list.commands.back().name, c.onTop) << "the last command is drawn over the first";
+    }
 }
 
 TEST_F(DrawListTest, SpritesLandThroughTheCameraWithTheirLowerLeftCornerOnTheObject) {
@@ -159,8 +203,8 @@ TEST_F(DrawListTest, TheRendererGetsTheStaticLayerFirstThenTheRestInOrder) {
     RecordingRenderer renderer;
     renderer.drawList(build());
     EXPECT_EQ(renderer.calls,
-              (std::vector<std::string>{"begin 200x100", "layer 5", "sprite far", "sprite under", "sprite near",
-                                        "sprite ghost", "sprite mirrored", "end"}));
+              (std::vector<std::string>{"begin 200x100", "layer 5", "sprite under", "sprite near", "sprite ghost",
+                                        "sprite mirrored", "sprite far", "end"}));
 }
 
 struct StaticLayerTest : ::testing::Test {
@@ -233,8 +277,7 @@ namespace {
 
 TEST(DrawListInterfaceTest, TheInterfaceDrawsOnTopInHierarchyOrderImageBeforeLabel) {
     testsupport::SceneFixture fixture;
-    fixture.world.setScreenSize({200.0f, 100.0f});
-    ASSERT_TRUE(fixture.loadScene(R"({
+    ASSERT_TRUE(loadOnSmallScreen(fixture, R"({
       "scene": "Menu",
       "objects": [
         {"name": "Panel", "components": {"UIElement": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.5]},
@@ -270,6 +313,44 @@ TEST(DrawListInterfaceTest, TheInterfaceDrawsOnTopInHierarchyOrderImageBeforeLab
     EXPECT_EQ(label.pixelHeight, 20.0f);
     EXPECT_EQ(label.alignment, engine::TextAlignment::MiddleCenter);
     EXPECT_EQ(list.staticCount, 1u) << "the interface is never cached with the tiles";
+}
+
+/// A label on a world object follows the camera like a sprite and is written over every world sprite, whatever
+/// their orders, before the interface.
+TEST(DrawListWorldLabelTest, AWorldLabelCoversItsObjectsScaleAboveTheWorldAndBelowTheInterface) {
+    testsupport::SceneFixture fixture;
+    ASSERT_TRUE(loadOnSmallScreen(fixture, R"({
+      "scene": "Labels",
+      "objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": {"Camera": {"orthographicSize": 5}}},
+        {"name": "Button", "position": [2, 1, 0], "components": {"SpriteRenderer": {"sprite": "button", "size": [2, 2], "sortingOrder": 5}},
+         "children": [
+           {"name": "Number", "position": [0, -1, 0], "scale": [2, 1, 1],
+            "components": {"Text": {"text": "7", "fontSize": 24, "alignment": "MiddleCenter", "color": [1, 1, 0]}}},
+           {"name": "Blank", "scale": [2, 1, 1], "components": {"Text": {"text": ""}}},
+           {"name": "Folded", "scale": [0, 1, 1], "components": {"Text": {"text": "folded"}}}
+         ]},
+        {"name": "Bubble", "position": [-4, 0, 9], "components": {"SpriteRenderer": {"sprite": "bubble", "sortingOrder": 20}}},
+        {"name": "Title", "components": {"UIElement": {"anchorMin": [0, 0.9], "anchorMax": [1, 1]},
+                                          "Text": {"text": "Level 7", "fontSize": 10}}}
+      ]
+    })"));
+    const DrawList list = DrawList::build(fixture.world);
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].name, "button");
+    EXPECT_EQ(list.commands[1].name, "bubble");
+    const DrawCommand& number = list.commands[2];
+    EXPECT_EQ(number.kind, DrawKind::Text);
+    EXPECT_EQ(number.name, "7");
+    // World (2, 0) to (4, 1) lands on pixels (120, 50) to (140, 60).
+    expectRect(number.rect, {{120.0f, 50.0f}, {140.0f, 60.0f}}, "number");
+    EXPECT_EQ(number.pixelHeight, 24.0f);
+    EXPECT_EQ(number.alignment, engine::TextAlignment::MiddleCenter);
+    EXPECT_EQ(number.color, (engine::DrawColor{1.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(list.commands[3].name, "Level 7") << "the interface stays on top";
+
+    fixture.object("Button").setPosition({-2.0f, 1.0f, 0.0f});
+    expectRect(DrawList::build(fixture.world).commands[2].rect, {{80.0f, 50.0f}, {100.0f, 60.0f}}, "moved");
 }
 
 }  // namespace
