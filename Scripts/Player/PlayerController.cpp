@@ -12,6 +12,7 @@
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/Probes.hpp"
+#include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Scenes/AdsManager.hpp"
@@ -142,7 +143,8 @@ void PlayerController::decideFromPad() {
     }
     if (!refreshChainNeighbours()) return;
     const ForwardProbeResult ahead =
-        Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength);
+        Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength,
+                       MovementManager::movementColliderMask());
     // The hero may walk into its own first dog: that dog moves on at the same time.
     if (ahead.open() || isPreviousDog(ahead.gameObject())) {
         stepForward(direction);
@@ -219,11 +221,11 @@ std::optional<engine::Vector2> PlayerController::firstClearSide(engine::Vector2 
 
 bool PlayerController::sideIsClear(engine::Vector2 direction, engine::Vector2 side) {
     const engine::Vector2 centre = Probes::tileCentre(position());
-    const SideProbeResult beside = Probes::side(world(), centre, side);
+    const SideProbeResult beside = Probes::side(world(), centre, side, MovementManager::movementColliderMask());
     if (!beside.clear(sideClearDistance) && !isPreviousDog(beside.gameObject())) return false;
     // From the edge of the hero's tile towards the swipe, shifted one tile aside: is the diagonal tile free?
     const engine::Vector2 edge = centre + direction * halfTile;
-    const SideProbeResult diagonal = Probes::side(world(), edge + side, direction);
+    const SideProbeResult diagonal = Probes::side(world(), edge + side, direction, MovementManager::movementColliderMask());
     return diagonal.clear(sideClearDistance) || isSecondDog(diagonal.gameObject());
 }
 
@@ -352,8 +354,8 @@ void PlayerController::timeAndRecordCarStep(engine::Vector2 pad) {
 
 IDirectionsManager* PlayerController::savingRoyal() const {
     if (!directionsManagers_) return nullptr;
-    for (const engine::Ref<engine::Component>& ref : *directionsManagers_) {
-        auto* royal = dynamic_cast<IDirectionsManager*>(ref.get());
+    for (const engine::InterfaceRef<IDirectionsManager>& ref : *directionsManagers_) {
+        IDirectionsManager* royal = ref.get();
         if (royal && royal->IsSaving) return royal;
     }
     return nullptr;
@@ -422,7 +424,7 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction) {
     State = PlayerState::Locked;
     const std::optional<bool> flipX = faceAtMoveStart(direction.x > 0.0f, direction.x < 0.0f);
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, flipX);
+    raiseStartMove(direction, step_.start, step_.end, flipX);
     co_await glide();
     applyFacing(flipX, true);
     if (isOverMovementJumper_ == true) {
@@ -430,7 +432,7 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction) {
         setAnimationBool(isMoving, true);
         isOverMovementJumper_ = false;
         prepareStep(direction);
-        raiseStartMove(direction, startPos_, endPos_, flipX);
+        raiseStartMove(direction, step_.start, step_.end, flipX);
         co_await glide();
     }
     handBackState(true);
@@ -442,14 +444,14 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction, engine::
         faceAtMoveStart(direction.x > 0.0f || decal.x > 0.0f, direction.x < 0.0f || decal.x < 0.0f);
     prepareStep(decal);
     // Both tile steps carry the swipe, not the way round the obstacle.
-    raiseStartMove(direction, startPos_, startPos_ + decal, flipX);
+    raiseStartMove(direction, step_.start, step_.start + decal, flipX);
     co_await glide();
     if (flipX) {
         applyFacing(flipX, true);
         setAnimationBool(isMoving, true);
     }
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, std::nullopt);
+    raiseStartMove(direction, step_.start, step_.end, std::nullopt);
     co_await glide();
     currentDecal_.reset();
     handBackState(true);
@@ -521,7 +523,7 @@ engine::Routine PlayerController::MovePlayerWithCar(engine::Vector2 direction) {
     }
     const std::optional<bool> flipX = faceForCar(direction);
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, std::nullopt);
+    raiseStartMove(direction, step_.start, step_.end, std::nullopt);
     co_await glide();
     applyFacing(flipX, false);
     if (State == PlayerState::Dead) co_return;
@@ -536,43 +538,24 @@ engine::Routine PlayerController::MovePlayerWithCar(engine::Vector2 direction) {
 }
 
 engine::Routine PlayerController::glide() {
-    // The first frame shows the start; the duration is read each frame, so a car can change it.
-    float nextMove = 0.0f;
-    while (nextMove < moveTime_) {
-        const float progress = std::clamp(nextMove / moveTime_, 0.0f, 1.0f);
-        placeAt(startPos_ + (endPos_ - startPos_) * progress);
-        nextMove += world().clock().deltaTime();
-        co_await engine::nextFrame();
-    }
-    placeAt(endPos_);
+    // The duration is read each frame, so a car can change it.
+    return TileMove::glide(gameObject(), step_, GlideTiming::of(moveTime_));
 }
 
-void PlayerController::prepareStep(engine::Vector2 step) {
-    startPos_ = position();
-    endPos_ = startPos_ + step;
-}
-
-void PlayerController::placeAt(engine::Vector2 target) { gameObject().setPosition(target); }
+void PlayerController::prepareStep(engine::Vector2 step) { step_ = TileMove::startStep(gameObject(), step); }
 
 std::optional<bool> PlayerController::faceAtMoveStart(bool rightwards, bool leftwards) {
-    const bool left = facesLeft();
-    if (rightwards && left) {
+    const std::optional<bool> turn = TileMove::turnFor(rightwards, leftwards, facesLeft());
+    if (turn) {
         fireAnimationTrigger(isTurning);
-        return false;
+    } else {
+        setAnimationBool(isMoving, true);
     }
-    if (leftwards && !left) {
-        fireAnimationTrigger(isTurning);
-        return true;
-    }
-    setAnimationBool(isMoving, true);
-    return std::nullopt;
+    return turn;
 }
 
 std::optional<bool> PlayerController::faceForCar(engine::Vector2 direction) const {
-    const bool left = facesLeft();
-    if (direction.x > 0.0f && left) return false;
-    if (direction.x < 0.0f && !left) return true;
-    return std::nullopt;
+    return TileMove::turnFor(direction.x, facesLeft());
 }
 
 void PlayerController::applyFacing(std::optional<bool> flipX, bool withTurnTrigger) {
@@ -611,11 +594,12 @@ bool PlayerController::CheckIfFollowerGoBack() {
     const engine::Vector2 dogPosition = dog->position().xy();
     follower->CurrentDirection = dogPosition - followerPosition;
     const engine::GameObject* firstDog = PreviousDog.get();
-    if (!firstDog || !sameTile(firstDog->position().xy(), endPos_)) return false;
+    if (!firstDog || !sameTile(firstDog->position().xy(), step_.end)) return false;
     // The hero steps onto its own first dog: the chain reverses and the follower, now in front, walks away.
     follower->CurrentDirection = followerPosition - dogPosition;
     const ForwardProbeResult ahead = Probes::forward(world(), Probes::tileCentre(followerPosition),
-                                                     follower->CurrentDirection, forwardProbeLength);
+                                                     follower->CurrentDirection, forwardProbeLength,
+                                                     MovementManager::movementColliderMask());
     if (!ahead.open()) follower->UpdateDirection();
     return true;
 }
@@ -626,7 +610,7 @@ void PlayerController::raiseStartMove(engine::Vector2 direction, engine::Vector2
 }
 
 void PlayerController::raiseStartFollow(engine::Vector2 direction, bool goBack) {
-    StartFollow.raise(this, MoveEventArgs(direction, startPos_, endPos_, goBack, std::nullopt));
+    StartFollow.raise(this, MoveEventArgs(direction, step_.start, step_.end, goBack, std::nullopt));
 }
 
 void PlayerController::RaiseStartFollow(engine::Vector2 direction, engine::Vector2 /*startPosition*/,

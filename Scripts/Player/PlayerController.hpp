@@ -10,10 +10,12 @@
 #include "Scripts/Extensions/IChildren.hpp"
 #include "Scripts/Extensions/IFollower.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
+#include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Player/PlayerState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
@@ -107,8 +109,8 @@ public:
     float moveTime() const { return moveTime_; }
     bool isLoading() const { return isLoading_; }
     std::optional<bool> isOverMovementJumper() const { return isOverMovementJumper_; }
-    engine::Vector2 startPos() const { return startPos_; }
-    engine::Vector2 endPos() const { return endPos_; }
+    engine::Vector2 startPos() const { return step_.start; }
+    engine::Vector2 endPos() const { return step_.end; }
     std::optional<engine::Vector2> currentDecal() const { return currentDecal_; }
     int railwayCountCollision() const { return railwayCountCollision_; }
     bool isInRailwayCollision() const { return isInRailwayCollision_; }
@@ -169,7 +171,6 @@ private:
     // Pieces of the timed moves.
     engine::Routine glide();
     void prepareStep(engine::Vector2 step);
-    void placeAt(engine::Vector2 position);
     std::optional<bool> faceAtMoveStart(bool rightwards, bool leftwards);
     std::optional<bool> faceForCar(engine::Vector2 direction) const;
     void applyFacing(std::optional<bool> flipX, bool withTurnTrigger);
@@ -202,14 +203,14 @@ private:
     float moveTime_ = playerMoveTime;
     bool isLoading_ = false;
     std::optional<bool> isOverMovementJumper_;
-    engine::Vector2 startPos_;
-    engine::Vector2 endPos_;
+    /// The tile step running now, or the last one.
+    TileStep step_;
     std::optional<engine::Vector2> currentDecal_;
     engine::Ref<GamepadController> gamepad_;
     std::vector<engine::Ref<PlayerWallController>> playerWalls_;
     std::vector<engine::Ref<RailwayController>> railways_;
-    /// Kings or queens, as components that are also IDirectionsManager; empty when the level has none.
-    std::optional<std::vector<engine::Ref<engine::Component>>> directionsManagers_;
+    /// Kings or queens; empty when the level has none.
+    std::optional<std::vector<engine::InterfaceRef<IDirectionsManager>>> directionsManagers_;
     int railwayCountCollision_ = 0;
     bool isInRailwayCollision_ = false;
     engine::Vector2 previousDirection_;

@@ -49,4 +49,17 @@ bool MovementManager::isParentInMotion(const engine::GameObject& piece) {
     return manager != nullptr && manager->isInMotion(piece.parent());
 }
 
+std::function<bool()> MovementManager::carriedPlatformRule(engine::GameObject& piece) {
+    engine::Ref<engine::GameObject> carried(piece);
+    return [carried] {
+        const engine::GameObject* object = carried.get();
+        return object != nullptr && isParentInMotion(*object);
+    };
+}
+
+engine::LayerMask MovementManager::movementColliderMask() {
+    const MovementManager* manager = Instance.get();
+    return manager ? manager->MovementCollider : engine::LayerMask{};
+}
+
 }  // namespace sixrealms

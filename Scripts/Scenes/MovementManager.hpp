@@ -1,6 +1,7 @@
 // MovementManager.hpp: the scene-wide movement service: the layer masks and the platforms moving right now.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -43,6 +44,11 @@ public:
 
     /// Instance's isInMotion, false when there is no manager.
     static bool isParentInMotion(const engine::GameObject& piece);
+    /// The carried-platform rule of a piece's tile moves, asked at every frame of its glide.
+    static std::function<bool()> carriedPlatformRule(engine::GameObject& piece);
+    /// Instance's MovementCollider, the mask of every look ahead and aside; no layer at all without a manager,
+    /// so that the probes meet nothing.
+    static engine::LayerMask movementColliderMask();
 
 private:
     void resetSurvivorAndLeave(MovementManager& survivor);
