@@ -34,14 +34,13 @@ bool MovementManager::isInMotion(const engine::GameObject* platform) const {
                        [platform](const engine::Ref<engine::GameObject>& p) { return p.get() == platform; });
 }
 
-void MovementManager::addPlatformInMotion(engine::GameObject& platform) {
-    if (!isInMotion(&platform)) PlatformInMotion.emplace_back(platform);
-}
+void MovementManager::addPlatformInMotion(engine::GameObject& platform) { PlatformInMotion.emplace_back(platform); }
 
 void MovementManager::removePlatformInMotion(const engine::GameObject& platform) {
-    std::erase_if(PlatformInMotion, [&platform](const engine::Ref<engine::GameObject>& p) {
-        return p.get() == &platform || !p;
-    });
+    const auto entry = std::find_if(PlatformInMotion.begin(), PlatformInMotion.end(),
+                                    [&platform](const engine::Ref<engine::GameObject>& p) { return p.get() == &platform; });
+    if (entry != PlatformInMotion.end()) PlatformInMotion.erase(entry);
+    std::erase_if(PlatformInMotion, [](const engine::Ref<engine::GameObject>& p) { return !p; });
 }
 
 bool MovementManager::isParentInMotion(const engine::GameObject& piece) {

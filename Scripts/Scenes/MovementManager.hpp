@@ -24,7 +24,8 @@ public:
     /// The live manager, or empty before the first one is created.
     static inline engine::Ref<MovementManager> Instance;
 
-    /// Platform objects moving right now; pieces parented to one of them start no move of their own.
+    /// Platform objects moving right now, one entry per move under way (a platform whose second move starts
+    /// before the first has ended is listed twice); pieces parented to a listed platform start no move of their own.
     std::vector<engine::Ref<engine::GameObject>> PlatformInMotion;
 
     engine::LayerMask WaitingCollider;
@@ -38,8 +39,10 @@ public:
 
     /// True when `platform` is listed in PlatformInMotion (false for nullptr).
     bool isInMotion(const engine::GameObject* platform) const;
-    /// Adds the platform when its move starts (listed once) and removes it when the move ends.
+    /// Lists the platform when a move of it starts, once more each time.
     void addPlatformInMotion(engine::GameObject& platform);
+    /// Takes one entry of the platform out when a move of it ends (nothing when it is not listed); entries of
+    /// platforms destroyed meanwhile go too.
     void removePlatformInMotion(const engine::GameObject& platform);
 
     /// Instance's isInMotion, false when there is no manager.
