@@ -9,6 +9,7 @@
 #include "Scripts/Extensions/Region.hpp"
 #include "Scripts/Extensions/TriggerListener.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
@@ -205,7 +206,7 @@ private:
     /// Kept wide: the stored frontier is outside input and its arithmetic must not wrap.
     std::int64_t currentLevel_ = 1;
     int currentSceneLevel_ = 0;
-    std::uint32_t reportedFaults_ = 0;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

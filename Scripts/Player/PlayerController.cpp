@@ -15,10 +15,9 @@
 #include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
-#include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
+#include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 
@@ -33,13 +32,12 @@ constexpr std::string_view dogNamePrefix = "Dog";
 constexpr float directionEpsilonSquared = 1e-10f;
 constexpr float halfTile = 0.5f;
 
-// Animation parameters of the hero's controller and of the interface's.
+// Animation parameters of the hero's controller.
 constexpr std::string_view isMoving = "IsMoving";
 constexpr std::string_view isTurning = "IsTurning";
 constexpr std::string_view isRailwayStarting = "IsRailwayStarting";
 constexpr std::string_view isRailwayEnding = "IsRailwayEnding";
 constexpr std::string_view isHitted = "IsHitted";
-constexpr std::string_view interfaceClosing = "Start";
 
 bool isZero(engine::Vector2 v) { return v.sqrLength() < directionEpsilonSquared; }
 
@@ -170,7 +168,7 @@ bool PlayerController::refreshChainNeighbours() {
             return true;
         }
     }
-    report(Fault::NoPreviousDog, "the hero has dogs but none of them has the hero as its Next; the step is skipped");
+    report("the hero has dogs but none of them has the hero as its Next; the step is skipped");
     return false;
 }
 
@@ -234,7 +232,7 @@ std::optional<bool> PlayerController::railwayRefusesStep(engine::Vector2 directi
     const RailwayController* railway = MarkerLookup::at(railways_, position() + direction);
     if (!railway) return false;
     if (railway->Autorizations.empty()) {
-        report(Fault::NoAutorizations, "a railway in the hero's way has no Autorizations; the step is skipped");
+        report("a railway in the hero's way has no Autorizations; the step is skipped");
         return std::nullopt;
     }
     const engine::Vector2 first = railway->Autorizations.front();
@@ -248,7 +246,7 @@ std::optional<bool> PlayerController::railwayRefusesSideStep(engine::Vector2 dir
     const RailwayController* diagonal = MarkerLookup::at(railways_, position() + side + direction);
     for (const RailwayController* railway : {beside, diagonal}) {
         if (railway && railway->Autorizations.empty()) {
-            report(Fault::NoAutorizations, "a railway beside the hero has no Autorizations; the step is skipped");
+            report("a railway beside the hero has no Autorizations; the step is skipped");
             return std::nullopt;
         }
     }
@@ -316,12 +314,12 @@ void PlayerController::decideCarStep() {
 std::optional<engine::Vector2> PlayerController::carDirection() {
     const RailwayController* railway = CurrentRailway.get();
     if (!railway) {
-        report(Fault::NoCurrentRailway, "the hero rides a car but touches no railway; the car waits");
+        report("the hero rides a car but touches no railway; the car waits");
         return std::nullopt;
     }
     const std::vector<engine::Vector2>& allowed = railway->Autorizations;
     if (allowed.empty()) {
-        report(Fault::NoAutorizations, "the hero's railway has no Autorizations; the car waits");
+        report("the hero's railway has no Autorizations; the car waits");
         return std::nullopt;
     }
     const engine::Vector2 pad = padDirection();
@@ -379,7 +377,7 @@ void PlayerController::waitRecord() {
 void PlayerController::CheckDeathtouch() {
     const MovementManager* manager = MovementManager::Instance.get();
     if (!manager) {
-        report(Fault::NoMovementManager, "no MovementManager in the scene; the hero cannot feel death touches");
+        report("no MovementManager in the scene; the hero cannot feel death touches");
         return;
     }
     if (!Probes::deathtouch(world(), Probes::tileCentre(position()), manager->Deathtouch)) return;
@@ -391,23 +389,11 @@ void PlayerController::CheckDeathtouch() {
 engine::Routine PlayerController::Hit() {
     fireAnimationTrigger(isHitted);
     co_await engine::waitSeconds(hitSeconds);
-    destroyBannerAd();
-    closeInterface();
-    co_await engine::waitSeconds(closingSeconds);
-    // The follower's own death in the same step asks too; the engine keeps one load per frame.
-    world().requestSceneLoad(world().activeSceneName());
-}
-
-void PlayerController::destroyBannerAd() {
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestroyBannerAd();
-}
-
-void PlayerController::closeInterface() {
-    if (engine::Animator* closing = interfaceAnimator.get()) {
-        closing->setTrigger(interfaceClosing);
-    } else {
-        report(Fault::NoInterfaceAnimator, "no interfaceAnimator set; the level restarts without closing");
-    }
+    if (!interfaceAnimator) report("no interfaceAnimator set; the level restarts without closing");
+    // The level's closing transition, back into this level. The follower's own death in the same step asks too;
+    // the engine keeps one load per frame.
+    co_await LevelProgressionX::closingTransition(&world(), interfaceAnimator, world().activeSceneName(),
+                                                  std::nullopt);
 }
 
 engine::Routine PlayerController::LoadingScene() {
@@ -577,7 +563,7 @@ bool PlayerController::followerTrailsDogs() const {
 bool PlayerController::followerCannotMove() {
     const FollowerController* follower = followerController.get();
     if (!follower) {
-        report(Fault::NoFollower, "the hero's follower is gone in the middle of a move; the hero moves alone");
+        report("the hero's follower is gone in the middle of a move; the hero moves alone");
         return false;
     }
     return isZero(follower->CurrentDirection);
@@ -587,7 +573,7 @@ bool PlayerController::CheckIfFollowerGoBack() {
     FollowerController* follower = followerController.get();
     const engine::GameObject* dog = follower ? follower->NextDog.get() : nullptr;
     if (!dog) {
-        report(Fault::NoFollowerDog, "the follower trails the dogs but has no NextDog; it keeps its heading");
+        report("the follower trails the dogs but has no NextDog; it keeps its heading");
         return false;
     }
     const engine::Vector2 followerPosition = follower->gameObject().position().xy();
@@ -657,7 +643,7 @@ void PlayerController::onTriggerExit(engine::BoxCollider& other) {
 
 engine::Animator* PlayerController::animation() {
     engine::Animator* animator = AnimationControl.get();
-    if (!animator) report(Fault::NoAnimator, "no Animator on the hero or its children; its animation stays still");
+    if (!animator) report("no Animator on the hero or its children; its animation stays still");
     return animator;
 }
 
@@ -678,7 +664,7 @@ void PlayerController::setFacesLeft(bool left) {
     if (engine::SpriteRenderer* sprite = SpriteDrawer.get()) {
         sprite->flipX = left;
     } else {
-        report(Fault::NoSpriteDrawer, "no SpriteRenderer on the hero or its children; its facing is not shown");
+        report("no SpriteRenderer on the hero or its children; its facing is not shown");
     }
 }
 
@@ -707,11 +693,8 @@ bool PlayerController::isSecondDog(const engine::GameObject* object) const {
 
 std::int64_t PlayerController::now() const { return world().clock().realtimeMilliseconds(); }
 
-void PlayerController::report(Fault fault, std::string_view message) {
-    const auto bit = static_cast<std::uint32_t>(fault);
-    if ((reportedFaults_ & bit) != 0) return;
-    reportedFaults_ |= bit;
-    engine::Log::error("PlayerController on \"" + gameObject().path() + "\": " + std::string(message));
+void PlayerController::report(std::string_view message) {
+    reported_("PlayerController on \"" + gameObject().path() + "\": " + std::string(message));
 }
 
 }  // namespace sixrealms

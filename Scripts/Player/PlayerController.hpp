@@ -13,6 +13,7 @@
 #include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Player/PlayerState.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/InterfaceRef.hpp"
@@ -54,7 +55,6 @@ public:
     static constexpr float sideClearDistance = 0.9f;
     static constexpr float loadingSeconds = 1.5f;
     static constexpr float hitSeconds = 1.0f;
-    static constexpr float closingSeconds = 0.5f;
 
     PlayerState State = PlayerState::Loading;
     /// The direction of the move the hero is about to make or made last.
@@ -118,19 +118,6 @@ public:
     GamepadController* gamepad() const;
 
 private:
-    /// Cases the level leaves undefined; each is logged once per hero and the step that met it does nothing.
-    enum class Fault : std::uint32_t {
-        NoPreviousDog = 1u << 0,
-        NoCurrentRailway = 1u << 1,
-        NoAutorizations = 1u << 2,
-        NoInterfaceAnimator = 1u << 3,
-        NoAnimator = 1u << 4,
-        NoSpriteDrawer = 1u << 5,
-        NoMovementManager = 1u << 6,
-        NoFollower = 1u << 7,
-        NoFollowerDog = 1u << 8,
-    };
-
     // Creation.
     void findPad();
     void findLooks();
@@ -180,9 +167,6 @@ private:
     void raiseStartMove(engine::Vector2 direction, engine::Vector2 start, engine::Vector2 end,
                         std::optional<bool> flipX);
     void raiseStartFollow(engine::Vector2 direction, bool goBack);
-    /// Takes the banner advertisement down before the death reload, when the advertising manager holds one.
-    void destroyBannerAd();
-    void closeInterface();
 
     // Looks.
     engine::Animator* animation();
@@ -198,7 +182,8 @@ private:
     bool isPreviousDog(const engine::GameObject* object) const;
     bool isSecondDog(const engine::GameObject* object) const;
     std::int64_t now() const;
-    void report(Fault fault, std::string_view message);
+    /// Cases the level leaves undefined: each line is logged once per hero and the step that met it does nothing.
+    void report(std::string_view message);
 
     float moveTime_ = playerMoveTime;
     bool isLoading_ = false;
@@ -215,7 +200,7 @@ private:
     bool isInRailwayCollision_ = false;
     engine::Vector2 previousDirection_;
     std::int64_t directionZeroTime_ = 0;
-    std::uint32_t reportedFaults_ = 0;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms
