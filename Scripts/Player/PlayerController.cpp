@@ -25,7 +25,6 @@ namespace sixrealms {
 
 namespace {
 
-constexpr std::string_view padTag = "Gamepad";
 constexpr std::string_view kingTag = "King";
 constexpr std::string_view queenTag = "Queen";
 constexpr std::string_view dogNamePrefix = "Dog";
@@ -61,7 +60,7 @@ void PlayerController::awake() {
 void PlayerController::start() { InitialParent = gameObject().parent(); }
 
 void PlayerController::findPad() {
-    const engine::GameObject* pad = world().findWithTag(padTag);
+    const engine::GameObject* pad = world().findWithTag(GamepadController::padTag);
     gamepad_ = pad ? pad->getComponent<GamepadController>() : nullptr;
 }
 
