@@ -82,17 +82,12 @@ private:
 template <class I>
 struct FieldCodec<InterfaceRef<I>> {
     static std::optional<std::string> read(const Json& v, InterfaceRef<I>& out, LoadContext& context) {
-        out.reset();
-        if (v.is_null()) return std::nullopt;
-        std::string path;
-        if (auto error = readReferencePath(v, path)) return error;
-        InterfaceRef<I>* target = &out;
-        context.deferReference(path, [target](GameObject& object) -> std::optional<std::string> {
-            *target = InterfaceRef<I>::on(object);
-            if (!*target) return "the object has no component that is an " + InterfaceRef<I>::label();
+        const auto assign = [](InterfaceRef<I>& target, GameObject& object) -> std::optional<std::string> {
+            target = InterfaceRef<I>::on(object);
+            if (!target) return "the object has no component that is an " + InterfaceRef<I>::label();
             return std::nullopt;
-        });
-        return std::nullopt;
+        };
+        return readReference(v, out, context, assign);
     }
     static Json write(const InterfaceRef<I>& v) {
         Component* component = v.component();
