@@ -222,7 +222,8 @@ bool PlayerController::sideIsClear(engine::Vector2 direction, engine::Vector2 si
     if (!beside.clear(sideClearDistance) && !isPreviousDog(beside.gameObject())) return false;
     // From the edge of the hero's tile towards the swipe, shifted one tile aside: is the diagonal tile free?
     const engine::Vector2 edge = centre + direction * halfTile;
-    const SideProbeResult diagonal = Probes::side(world(), edge + side, direction, MovementManager::movementColliderMask());
+    const SideProbeResult diagonal =
+        Probes::side(world(), edge + side, direction, MovementManager::movementColliderMask());
     return diagonal.clear(sideClearDistance) || isSecondDog(diagonal.gameObject());
 }
 

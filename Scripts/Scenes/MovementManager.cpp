@@ -37,8 +37,8 @@ bool MovementManager::isInMotion(const engine::GameObject* platform) const {
 void MovementManager::addPlatformInMotion(engine::GameObject& platform) { PlatformInMotion.emplace_back(platform); }
 
 void MovementManager::removePlatformInMotion(const engine::GameObject& platform) {
-    const auto entry = std::find_if(PlatformInMotion.begin(), PlatformInMotion.end(),
-                                    [&platform](const engine::Ref<engine::GameObject>& p) { return p.get() == &platform; });
+    const auto isThePlatform = [&platform](const engine::Ref<engine::GameObject>& p) { return p.get() == &platform; };
+    const auto entry = std::find_if(PlatformInMotion.begin(), PlatformInMotion.end(), isThePlatform);
     if (entry != PlatformInMotion.end()) PlatformInMotion.erase(entry);
     std::erase_if(PlatformInMotion, [](const engine::Ref<engine::GameObject>& p) { return !p; });
 }

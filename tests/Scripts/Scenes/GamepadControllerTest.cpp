@@ -67,7 +67,8 @@ TEST_F(GamepadControllerTest, LiftingTheFingerClearsTheDirectionAndLaterMovesAre
 
 TEST_F(GamepadControllerTest, KeysPressAtThePadsCentreOnTheScreenAndNowhereWithoutAnActivePad) {
     fixture.world.setScreenSize({1280.0f, 640.0f});
-    EXPECT_EQ(sixrealms::GamepadController::screenCentre(fixture.world), std::optional<Vector2>(Vector2(640.0f, 320.0f)));
+    EXPECT_EQ(sixrealms::GamepadController::screenCentre(fixture.world),
+              std::optional<Vector2>(Vector2(640.0f, 320.0f)));
 
     fixture.object("Gamepad").setActive(false);
     EXPECT_EQ(sixrealms::GamepadController::screenCentre(fixture.world), std::nullopt);
