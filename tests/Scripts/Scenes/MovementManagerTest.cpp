@@ -1,6 +1,7 @@
 // MovementManagerTest.cpp: one movement manager lives across scene loads; later scenes reset its moving list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Scripts/Scenes/MovementManager.hpp"
@@ -101,6 +102,25 @@ TEST_F(MovementManagerTest, APieceOnAMovingPlatformIsHeldBackUntilEveryMoveOfThe
     // An end with no move listed changes nothing.
     manager.removePlatformInMotion(bridge);
     EXPECT_EQ(manager.PlatformInMotion, (std::vector<engine::Ref<engine::GameObject>>{other}));
+}
+
+TEST_F(MovementManagerTest, TheCarriedPlatformRuleOfAGlideFollowsThePiecesParentAndItsLife) {
+    ASSERT_TRUE(fixture.load("First"));
+    MovementManager& manager = fixture.component<MovementManager>("Managers");
+    engine::GameObject& bridge = fixture.object("Bridge");
+    engine::GameObject& piece = fixture.world.createObject("Piece", &bridge);
+    const std::function<bool()> carried = MovementManager::carriedPlatformRule(piece);
+
+    EXPECT_FALSE(carried());
+    manager.addPlatformInMotion(bridge);
+    EXPECT_TRUE(carried());
+    piece.setParent(nullptr);  // stepped off onto the ground
+    EXPECT_FALSE(carried());
+    piece.setParent(&bridge);
+    EXPECT_TRUE(carried());
+    fixture.world.destroy(piece);
+    fixture.frames(1);
+    EXPECT_FALSE(carried());
 }
 
 }  // namespace
