@@ -141,7 +141,7 @@ void PlayerController::decideFromPad() {
     if (!refreshChainNeighbours()) return;
     const ForwardProbeResult ahead =
         Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength,
-                       MovementManager::movementColliderMask());
+                        MovementManager::movementColliderMask());
     // The hero may walk into its own first dog: that dog moves on at the same time.
     if (ahead.open() || isPreviousDog(ahead.gameObject())) {
         stepForward(direction);
