@@ -138,12 +138,12 @@ void LocalizationService::dropStaleTables() {
 
 void LocalizationService::reportMissing(std::string_view tableName, std::string_view key,
                                         std::string_view localeCode, const LoadedTable& loaded) {
-    std::string path = tableFilePath(tableName, localeCode);
+    const std::string path = tableFilePath(tableName, localeCode);
     std::string line = path + ": no text for key " + quotedForLog(key);
     if (loaded.unreadable) line += " (the file cannot be read: " + *loaded.unreadable + ")";
-    if (!reportedMissing_.emplace(std::move(path), std::string(key)).second) return;
     line += localeCode == fallbackLocaleCode ? "; the key itself is shown" : "; falling back to English";
-    Log::error(line);
+    // Once per file and key: the reason a file cannot be read may change between two lookups.
+    reportedMissing_(path + ": " + quotedForLog(key), line);
 }
 
 }  // namespace engine

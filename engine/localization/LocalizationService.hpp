@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,8 +90,8 @@ private:
     /// Keyed by file path, which names both the table and the locale.
     std::map<std::string, LoadedTable, std::less<>> tables_;
     std::uint64_t tablesVersion_ = 0;
-    /// (file path, key) pairs already logged as missing.
-    std::set<std::pair<std::string, std::string>> reportedMissing_;
+    /// Missing keys, once per (file path, key).
+    ErrorOnce reportedMissing_;
     ErrorOnce reportedUnknownTables_;
 };
 
