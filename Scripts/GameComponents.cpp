@@ -4,13 +4,14 @@
 namespace sixrealms {
 
 void registerGameComponents() {
-    registerMovementComponents();
+    // The layer names first: scene files name layers as soon as they are read.
+    registerExtensionsComponents();
     registerPlayerComponents();
-    registerCatalogueComponents();
-    registerAdvertisingComponents();
     registerCharacterComponents();
-    registerInterfaceComponents();
-    registerSettingsComponents();
+    registerEnemiesComponents();
+    registerItemsComponents();
+    registerScenesComponents();
+    registerTestsComponents();
 }
 
 }  // namespace sixrealms

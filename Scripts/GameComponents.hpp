@@ -6,13 +6,13 @@ namespace sixrealms {
 /// Safe to call more than once.
 void registerGameComponents();
 
-// One per subsystem, each beside the pieces it registers.
-void registerMovementComponents();   // Scripts/Extensions
-void registerPlayerComponents();     // Scripts/Player
-void registerCatalogueComponents();  // Scripts/Scenes: catalogue and camera
-void registerAdvertisingComponents();  // Scripts/Scenes: the advertising manager
-void registerCharacterComponents();    // Scripts/Character: talking characters
-void registerInterfaceComponents();    // Scripts/Scenes: in-level interface and level buttons
-void registerSettingsComponents();     // Scripts/Scenes and Scripts/Tests: settings, music, language, debug tools
+// One per folder of Scripts/, each in that folder's <Folder>Registration.cpp, registering only its own classes.
+void registerExtensionsComponents();  // Scripts/Extensions: the layer names
+void registerPlayerComponents();      // Scripts/Player
+void registerCharacterComponents();   // Scripts/Character
+void registerEnemiesComponents();     // Scripts/Enemies
+void registerItemsComponents();       // Scripts/Items
+void registerScenesComponents();      // Scripts/Scenes
+void registerTestsComponents();       // Scripts/Tests
 
 }  // namespace sixrealms

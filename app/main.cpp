@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Scripts/GameComponents.hpp"
+#include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/InterfaceManager.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/EngineComponents.hpp"
@@ -44,6 +45,7 @@ int runWithWindow(const engine::RunOptions& options, std::chrono::steady_clock::
     hooks.spritePath = catalogueSpritePath;
     hooks.retry = retryLevel;
     hooks.goBack = goBack;
+    hooks.padCentre = sixrealms::GamepadController::screenCentre;
     hooks.processStart = start;
     if (options.screenshot) return engine::runScreenshot(options, hooks, std::cout, std::cerr);
     return engine::runWindowed(options, hooks, std::cout, std::cerr);

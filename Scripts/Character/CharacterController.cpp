@@ -590,10 +590,8 @@ void CharacterController::fireVictory() {
 }
 
 void CharacterController::report(Fault fault, std::string_view message) {
-    const auto bit = static_cast<std::uint32_t>(fault);
-    if ((reportedFaults_ & bit) != 0) return;
-    reportedFaults_ |= bit;
-    engine::Log::error("CharacterController on \"" + gameObject().path() + "\": " + std::string(message));
+    reported_(std::to_string(static_cast<std::uint32_t>(fault)),
+              "CharacterController on \"" + gameObject().path() + "\": " + std::string(message));
 }
 
 }  // namespace sixrealms

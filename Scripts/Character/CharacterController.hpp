@@ -11,6 +11,7 @@
 #include "Scripts/Extensions/Region.hpp"
 #include "Scripts/Extensions/TriggerListener.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
@@ -253,7 +254,7 @@ private:
     std::optional<DialogFit> lastFit_;
     /// The bubble's size as authored; a left bubble grows leftwards from the right edge it had at this size.
     engine::Vector2 authoredBubbleSize_{1.0f, 1.0f};
-    std::uint32_t reportedFaults_ = 0;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

@@ -1,7 +1,8 @@
-// CharacterRegistration.cpp: the talking characters, and the press button a character may wait for.
+// CharacterRegistration.cpp: the talking characters, the follower and the dogs.
 #include "Scripts/Character/CharacterController.hpp"
+#include "Scripts/Character/DogController.hpp"
+#include "Scripts/Character/FollowerController.hpp"
 #include "Scripts/GameComponents.hpp"
-#include "Scripts/Items/PressButtonController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -9,7 +10,8 @@ namespace sixrealms {
 void registerCharacterComponents() {
     engine::Registry& registry = engine::Registry::global();
     registry.add<CharacterController>("CharacterController");
-    registry.add<PressButtonController>("PressButtonController");
+    registry.add<FollowerController>("FollowerController");
+    registry.add<DogController>("DogController");
 }
 
 }  // namespace sixrealms

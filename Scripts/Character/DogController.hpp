@@ -1,8 +1,10 @@
-// DogController.hpp: a dog of a chain: its two neighbours (the chain's moves come with the full dog).
+// DogController.hpp: a dog of a chain: its two neighbours and its owner (the chain's moves come with the full dog).
 #pragma once
 
 #include "Scripts/Extensions/IChildren.hpp"
+#include "Scripts/Extensions/IFollower.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 
@@ -13,11 +15,13 @@ namespace sixrealms {
 class DogController : public engine::Component, public IChildren {
 public:
     static void describe(engine::Fields<DogController>& f) {
-        f("Next", &DogController::Next)("Previous", &DogController::Previous);
+        f("Next", &DogController::Next)("Previous", &DogController::Previous)("Follower", &DogController::Follower);
     }
 
     engine::Ref<engine::GameObject> Next;
     engine::Ref<engine::GameObject> Previous;
+    /// The chain owner the dog is connected to (the hero or a pairing enemy); empty while it is alone.
+    engine::InterfaceRef<IFollower> Follower;
 
     void start() override;
 };

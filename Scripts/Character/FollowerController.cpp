@@ -36,7 +36,8 @@ engine::Vector2 FollowerController::turnAcross(engine::Vector2 first, engine::Ve
 
 bool FollowerController::sideOpen(engine::Vector2 direction) const {
     const SideProbeResult probe =
-        Probes::side(world(), Probes::tileCentre(gameObject().position()), direction);
+        Probes::side(world(), Probes::tileCentre(gameObject().position()), direction,
+                     MovementManager::movementColliderMask());
     // A ray that meets nothing counts as closed for the follower: it never walks off into an unwalled void.
     return probe.hit() && probe.clear(openSideDistance);
 }

@@ -12,6 +12,7 @@ namespace sixrealms {
 class IDirectionsManager {
 public:
     virtual ~IDirectionsManager() = default;
+    static constexpr const char* interfaceName = "IDirectionsManager";
 
     bool IsSaving = false;
     /// Oldest first: a unit vector is a one-tile step, the zero vector a pause.

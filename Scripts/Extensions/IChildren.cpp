@@ -1,6 +1,8 @@
 // IChildren.cpp: the platform hand-over: riding on, passing between platforms, stepping back onto ground.
 #include "Scripts/Extensions/IChildren.hpp"
 
+#include "engine/scene/InterfaceRef.hpp"
+
 namespace sixrealms {
 
 namespace {
@@ -26,9 +28,7 @@ void IChildren::exitPlatform(IChildren& rider, engine::GameObject& riderObject) 
 
 IChildren::Rider IChildren::riderOf(engine::GameObject& touched) {
     for (engine::GameObject* object = &touched; object != nullptr; object = object->parent()) {
-        for (const auto& component : object->components()) {
-            if (auto* children = dynamic_cast<IChildren*>(component.get())) return {children, object};
-        }
+        if (IChildren* children = engine::InterfaceRef<IChildren>::on(*object).get()) return {children, object};
     }
     return {};
 }

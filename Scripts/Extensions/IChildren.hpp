@@ -10,6 +10,7 @@ namespace sixrealms {
 class IChildren {
 public:
     virtual ~IChildren() = default;
+    static constexpr const char* interfaceName = "IChildren";
 
     /// The piece's parent when its scene started; empty when it started as a root.
     engine::Ref<engine::GameObject> InitialParent;

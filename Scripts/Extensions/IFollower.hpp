@@ -9,6 +9,7 @@ namespace sixrealms {
 class IFollower {
 public:
     virtual ~IFollower() = default;
+    static constexpr const char* interfaceName = "IFollower";
 
     /// The leader starts a move its chain must follow.
     MoveEventHandler StartFollow;

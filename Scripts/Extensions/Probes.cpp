@@ -2,7 +2,6 @@
 #include "Scripts/Extensions/Probes.hpp"
 
 #include "Scripts/Extensions/Vector2X.hpp"
-#include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/scene/World.hpp"
@@ -27,20 +26,11 @@ float Probes::sideLength(engine::Vector2 direction) {
 }
 
 ForwardProbeResult Probes::forward(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
-                                   float length) {
-    return forward(world, origin, direction, length, movementMask());
-}
-
-ForwardProbeResult Probes::forward(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
                                    float length, engine::LayerMask mask) {
     ForwardProbeResult result;
     static_cast<ProbeHit&>(result) = castRay(world, origin, direction, length, mask);
     result.freeTiles = freeTilesAt(result.distance);
     return result;
-}
-
-SideProbeResult Probes::side(engine::World& world, engine::Vector2 origin, engine::Vector2 direction) {
-    return side(world, origin, direction, movementMask());
 }
 
 SideProbeResult Probes::side(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
@@ -59,11 +49,6 @@ ProbeHit Probes::castRay(engine::World& world, engine::Vector2 origin, engine::V
     const engine::RaycastHit2D hit = world.physics().rayCast(origin, direction, length, mask.value);
     if (!hit) return ProbeHit{nullptr, length};
     return ProbeHit{hit.collider, hit.distance};
-}
-
-engine::LayerMask Probes::movementMask() {
-    const MovementManager* manager = MovementManager::Instance.get();
-    return manager ? manager->MovementCollider : engine::LayerMask{};
 }
 
 }  // namespace sixrealms

@@ -45,16 +45,13 @@ public:
     static engine::Vector2 tileCentre(engine::Vector2 position);
     static engine::Vector2 tileCentre(engine::Vector3 position) { return tileCentre(position.xy()); }
 
-    /// Ray from `origin` (normally a tile centre) along `direction` against MovementManager's MovementCollider
-    /// mask (nothing when there is no manager), `length` long (52 for the hero).
-    static ForwardProbeResult forward(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
-                                      float length);
+    /// Ray from `origin` (normally a tile centre) along `direction`, `length` long (52 for the hero), against
+    /// `mask` (the movement manager's MovementCollider for every piece's look ahead).
     static ForwardProbeResult forward(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
                                       float length, engine::LayerMask mask);
 
-    /// Ray along one of the four unit directions against MovementCollider: Vector2X::Max.y long when vertical,
-    /// Max.x when horizontal. `origin` is the tile centre or a point derived from it.
-    static SideProbeResult side(engine::World& world, engine::Vector2 origin, engine::Vector2 direction);
+    /// Ray along one of the four unit directions against `mask` (normally MovementCollider): Vector2X::Max.y long
+    /// when vertical, Max.x when horizontal. `origin` is the tile centre or a point derived from it.
     static SideProbeResult side(engine::World& world, engine::Vector2 origin, engine::Vector2 direction,
                                 engine::LayerMask mask);
     /// Max.y for a vertical direction, Max.x otherwise.
@@ -69,7 +66,6 @@ public:
 private:
     static ProbeHit castRay(engine::World& world, engine::Vector2 origin, engine::Vector2 direction, float length,
                             engine::LayerMask mask);
-    static engine::LayerMask movementMask();
 };
 
 }  // namespace sixrealms

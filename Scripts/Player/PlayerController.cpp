@@ -12,12 +12,12 @@
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/Probes.hpp"
+#include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
-#include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
+#include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 
@@ -25,20 +25,18 @@ namespace sixrealms {
 
 namespace {
 
-constexpr std::string_view padTag = "Gamepad";
 constexpr std::string_view kingTag = "King";
 constexpr std::string_view queenTag = "Queen";
 constexpr std::string_view dogNamePrefix = "Dog";
 constexpr float directionEpsilonSquared = 1e-10f;
 constexpr float halfTile = 0.5f;
 
-// Animation parameters of the hero's controller and of the interface's.
+// Animation parameters of the hero's controller.
 constexpr std::string_view isMoving = "IsMoving";
 constexpr std::string_view isTurning = "IsTurning";
 constexpr std::string_view isRailwayStarting = "IsRailwayStarting";
 constexpr std::string_view isRailwayEnding = "IsRailwayEnding";
 constexpr std::string_view isHitted = "IsHitted";
-constexpr std::string_view interfaceClosing = "Start";
 
 bool isZero(engine::Vector2 v) { return v.sqrLength() < directionEpsilonSquared; }
 
@@ -62,7 +60,7 @@ void PlayerController::awake() {
 void PlayerController::start() { InitialParent = gameObject().parent(); }
 
 void PlayerController::findPad() {
-    const engine::GameObject* pad = world().findWithTag(padTag);
+    const engine::GameObject* pad = world().findWithTag(GamepadController::padTag);
     gamepad_ = pad ? pad->getComponent<GamepadController>() : nullptr;
 }
 
@@ -142,7 +140,8 @@ void PlayerController::decideFromPad() {
     }
     if (!refreshChainNeighbours()) return;
     const ForwardProbeResult ahead =
-        Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength);
+        Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength,
+                        MovementManager::movementColliderMask());
     // The hero may walk into its own first dog: that dog moves on at the same time.
     if (ahead.open() || isPreviousDog(ahead.gameObject())) {
         stepForward(direction);
@@ -168,7 +167,7 @@ bool PlayerController::refreshChainNeighbours() {
             return true;
         }
     }
-    report(Fault::NoPreviousDog, "the hero has dogs but none of them has the hero as its Next; the step is skipped");
+    report("the hero has dogs but none of them has the hero as its Next; the step is skipped");
     return false;
 }
 
@@ -219,11 +218,12 @@ std::optional<engine::Vector2> PlayerController::firstClearSide(engine::Vector2 
 
 bool PlayerController::sideIsClear(engine::Vector2 direction, engine::Vector2 side) {
     const engine::Vector2 centre = Probes::tileCentre(position());
-    const SideProbeResult beside = Probes::side(world(), centre, side);
+    const SideProbeResult beside = Probes::side(world(), centre, side, MovementManager::movementColliderMask());
     if (!beside.clear(sideClearDistance) && !isPreviousDog(beside.gameObject())) return false;
     // From the edge of the hero's tile towards the swipe, shifted one tile aside: is the diagonal tile free?
     const engine::Vector2 edge = centre + direction * halfTile;
-    const SideProbeResult diagonal = Probes::side(world(), edge + side, direction);
+    const SideProbeResult diagonal =
+        Probes::side(world(), edge + side, direction, MovementManager::movementColliderMask());
     return diagonal.clear(sideClearDistance) || isSecondDog(diagonal.gameObject());
 }
 
@@ -232,7 +232,7 @@ std::optional<bool> PlayerController::railwayRefusesStep(engine::Vector2 directi
     const RailwayController* railway = MarkerLookup::at(railways_, position() + direction);
     if (!railway) return false;
     if (railway->Autorizations.empty()) {
-        report(Fault::NoAutorizations, "a railway in the hero's way has no Autorizations; the step is skipped");
+        report("a railway in the hero's way has no Autorizations; the step is skipped");
         return std::nullopt;
     }
     const engine::Vector2 first = railway->Autorizations.front();
@@ -246,7 +246,7 @@ std::optional<bool> PlayerController::railwayRefusesSideStep(engine::Vector2 dir
     const RailwayController* diagonal = MarkerLookup::at(railways_, position() + side + direction);
     for (const RailwayController* railway : {beside, diagonal}) {
         if (railway && railway->Autorizations.empty()) {
-            report(Fault::NoAutorizations, "a railway beside the hero has no Autorizations; the step is skipped");
+            report("a railway beside the hero has no Autorizations; the step is skipped");
             return std::nullopt;
         }
     }
@@ -314,12 +314,12 @@ void PlayerController::decideCarStep() {
 std::optional<engine::Vector2> PlayerController::carDirection() {
     const RailwayController* railway = CurrentRailway.get();
     if (!railway) {
-        report(Fault::NoCurrentRailway, "the hero rides a car but touches no railway; the car waits");
+        report("the hero rides a car but touches no railway; the car waits");
         return std::nullopt;
     }
     const std::vector<engine::Vector2>& allowed = railway->Autorizations;
     if (allowed.empty()) {
-        report(Fault::NoAutorizations, "the hero's railway has no Autorizations; the car waits");
+        report("the hero's railway has no Autorizations; the car waits");
         return std::nullopt;
     }
     const engine::Vector2 pad = padDirection();
@@ -352,8 +352,8 @@ void PlayerController::timeAndRecordCarStep(engine::Vector2 pad) {
 
 IDirectionsManager* PlayerController::savingRoyal() const {
     if (!directionsManagers_) return nullptr;
-    for (const engine::Ref<engine::Component>& ref : *directionsManagers_) {
-        auto* royal = dynamic_cast<IDirectionsManager*>(ref.get());
+    for (const engine::InterfaceRef<IDirectionsManager>& ref : *directionsManagers_) {
+        IDirectionsManager* royal = ref.get();
         if (royal && royal->IsSaving) return royal;
     }
     return nullptr;
@@ -377,7 +377,7 @@ void PlayerController::waitRecord() {
 void PlayerController::CheckDeathtouch() {
     const MovementManager* manager = MovementManager::Instance.get();
     if (!manager) {
-        report(Fault::NoMovementManager, "no MovementManager in the scene; the hero cannot feel death touches");
+        report("no MovementManager in the scene; the hero cannot feel death touches");
         return;
     }
     if (!Probes::deathtouch(world(), Probes::tileCentre(position()), manager->Deathtouch)) return;
@@ -389,23 +389,11 @@ void PlayerController::CheckDeathtouch() {
 engine::Routine PlayerController::Hit() {
     fireAnimationTrigger(isHitted);
     co_await engine::waitSeconds(hitSeconds);
-    destroyBannerAd();
-    closeInterface();
-    co_await engine::waitSeconds(closingSeconds);
-    // The follower's own death in the same step asks too; the engine keeps one load per frame.
-    world().requestSceneLoad(world().activeSceneName());
-}
-
-void PlayerController::destroyBannerAd() {
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->DestroyBannerAd();
-}
-
-void PlayerController::closeInterface() {
-    if (engine::Animator* closing = interfaceAnimator.get()) {
-        closing->setTrigger(interfaceClosing);
-    } else {
-        report(Fault::NoInterfaceAnimator, "no interfaceAnimator set; the level restarts without closing");
-    }
+    if (!interfaceAnimator) report("no interfaceAnimator set; the level restarts without closing");
+    // The level's closing transition, back into this level. The follower's own death in the same step asks too;
+    // the engine keeps one load per frame.
+    co_await LevelProgressionX::closingTransition(&world(), interfaceAnimator, world().activeSceneName(),
+                                                  std::nullopt);
 }
 
 engine::Routine PlayerController::LoadingScene() {
@@ -422,7 +410,7 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction) {
     State = PlayerState::Locked;
     const std::optional<bool> flipX = faceAtMoveStart(direction.x > 0.0f, direction.x < 0.0f);
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, flipX);
+    raiseStartMove(direction, step_.start, step_.end, flipX);
     co_await glide();
     applyFacing(flipX, true);
     if (isOverMovementJumper_ == true) {
@@ -430,7 +418,7 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction) {
         setAnimationBool(isMoving, true);
         isOverMovementJumper_ = false;
         prepareStep(direction);
-        raiseStartMove(direction, startPos_, endPos_, flipX);
+        raiseStartMove(direction, step_.start, step_.end, flipX);
         co_await glide();
     }
     handBackState(true);
@@ -442,14 +430,14 @@ engine::Routine PlayerController::MovePlayer(engine::Vector2 direction, engine::
         faceAtMoveStart(direction.x > 0.0f || decal.x > 0.0f, direction.x < 0.0f || decal.x < 0.0f);
     prepareStep(decal);
     // Both tile steps carry the swipe, not the way round the obstacle.
-    raiseStartMove(direction, startPos_, startPos_ + decal, flipX);
+    raiseStartMove(direction, step_.start, step_.start + decal, flipX);
     co_await glide();
     if (flipX) {
         applyFacing(flipX, true);
         setAnimationBool(isMoving, true);
     }
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, std::nullopt);
+    raiseStartMove(direction, step_.start, step_.end, std::nullopt);
     co_await glide();
     currentDecal_.reset();
     handBackState(true);
@@ -521,7 +509,7 @@ engine::Routine PlayerController::MovePlayerWithCar(engine::Vector2 direction) {
     }
     const std::optional<bool> flipX = faceForCar(direction);
     prepareStep(direction);
-    raiseStartMove(direction, startPos_, endPos_, std::nullopt);
+    raiseStartMove(direction, step_.start, step_.end, std::nullopt);
     co_await glide();
     applyFacing(flipX, false);
     if (State == PlayerState::Dead) co_return;
@@ -536,43 +524,24 @@ engine::Routine PlayerController::MovePlayerWithCar(engine::Vector2 direction) {
 }
 
 engine::Routine PlayerController::glide() {
-    // The first frame shows the start; the duration is read each frame, so a car can change it.
-    float nextMove = 0.0f;
-    while (nextMove < moveTime_) {
-        const float progress = std::clamp(nextMove / moveTime_, 0.0f, 1.0f);
-        placeAt(startPos_ + (endPos_ - startPos_) * progress);
-        nextMove += world().clock().deltaTime();
-        co_await engine::nextFrame();
-    }
-    placeAt(endPos_);
+    // The duration is read each frame, so a car can change it.
+    return TileMove::glide(gameObject(), step_, GlideTiming::of(moveTime_));
 }
 
-void PlayerController::prepareStep(engine::Vector2 step) {
-    startPos_ = position();
-    endPos_ = startPos_ + step;
-}
-
-void PlayerController::placeAt(engine::Vector2 target) { gameObject().setPosition(target); }
+void PlayerController::prepareStep(engine::Vector2 step) { step_ = TileMove::startStep(gameObject(), step); }
 
 std::optional<bool> PlayerController::faceAtMoveStart(bool rightwards, bool leftwards) {
-    const bool left = facesLeft();
-    if (rightwards && left) {
+    const std::optional<bool> turn = TileMove::turnFor(rightwards, leftwards, facesLeft());
+    if (turn) {
         fireAnimationTrigger(isTurning);
-        return false;
+    } else {
+        setAnimationBool(isMoving, true);
     }
-    if (leftwards && !left) {
-        fireAnimationTrigger(isTurning);
-        return true;
-    }
-    setAnimationBool(isMoving, true);
-    return std::nullopt;
+    return turn;
 }
 
 std::optional<bool> PlayerController::faceForCar(engine::Vector2 direction) const {
-    const bool left = facesLeft();
-    if (direction.x > 0.0f && left) return false;
-    if (direction.x < 0.0f && !left) return true;
-    return std::nullopt;
+    return TileMove::turnFor(direction.x, facesLeft());
 }
 
 void PlayerController::applyFacing(std::optional<bool> flipX, bool withTurnTrigger) {
@@ -594,7 +563,7 @@ bool PlayerController::followerTrailsDogs() const {
 bool PlayerController::followerCannotMove() {
     const FollowerController* follower = followerController.get();
     if (!follower) {
-        report(Fault::NoFollower, "the hero's follower is gone in the middle of a move; the hero moves alone");
+        report("the hero's follower is gone in the middle of a move; the hero moves alone");
         return false;
     }
     return isZero(follower->CurrentDirection);
@@ -604,18 +573,19 @@ bool PlayerController::CheckIfFollowerGoBack() {
     FollowerController* follower = followerController.get();
     const engine::GameObject* dog = follower ? follower->NextDog.get() : nullptr;
     if (!dog) {
-        report(Fault::NoFollowerDog, "the follower trails the dogs but has no NextDog; it keeps its heading");
+        report("the follower trails the dogs but has no NextDog; it keeps its heading");
         return false;
     }
     const engine::Vector2 followerPosition = follower->gameObject().position().xy();
     const engine::Vector2 dogPosition = dog->position().xy();
     follower->CurrentDirection = dogPosition - followerPosition;
     const engine::GameObject* firstDog = PreviousDog.get();
-    if (!firstDog || !sameTile(firstDog->position().xy(), endPos_)) return false;
+    if (!firstDog || !sameTile(firstDog->position().xy(), step_.end)) return false;
     // The hero steps onto its own first dog: the chain reverses and the follower, now in front, walks away.
     follower->CurrentDirection = followerPosition - dogPosition;
     const ForwardProbeResult ahead = Probes::forward(world(), Probes::tileCentre(followerPosition),
-                                                     follower->CurrentDirection, forwardProbeLength);
+                                                     follower->CurrentDirection, forwardProbeLength,
+                                                     MovementManager::movementColliderMask());
     if (!ahead.open()) follower->UpdateDirection();
     return true;
 }
@@ -626,7 +596,7 @@ void PlayerController::raiseStartMove(engine::Vector2 direction, engine::Vector2
 }
 
 void PlayerController::raiseStartFollow(engine::Vector2 direction, bool goBack) {
-    StartFollow.raise(this, MoveEventArgs(direction, startPos_, endPos_, goBack, std::nullopt));
+    StartFollow.raise(this, MoveEventArgs(direction, step_.start, step_.end, goBack, std::nullopt));
 }
 
 void PlayerController::RaiseStartFollow(engine::Vector2 direction, engine::Vector2 /*startPosition*/,
@@ -673,7 +643,7 @@ void PlayerController::onTriggerExit(engine::BoxCollider& other) {
 
 engine::Animator* PlayerController::animation() {
     engine::Animator* animator = AnimationControl.get();
-    if (!animator) report(Fault::NoAnimator, "no Animator on the hero or its children; its animation stays still");
+    if (!animator) report("no Animator on the hero or its children; its animation stays still");
     return animator;
 }
 
@@ -694,7 +664,7 @@ void PlayerController::setFacesLeft(bool left) {
     if (engine::SpriteRenderer* sprite = SpriteDrawer.get()) {
         sprite->flipX = left;
     } else {
-        report(Fault::NoSpriteDrawer, "no SpriteRenderer on the hero or its children; its facing is not shown");
+        report("no SpriteRenderer on the hero or its children; its facing is not shown");
     }
 }
 
@@ -723,11 +693,8 @@ bool PlayerController::isSecondDog(const engine::GameObject* object) const {
 
 std::int64_t PlayerController::now() const { return world().clock().realtimeMilliseconds(); }
 
-void PlayerController::report(Fault fault, std::string_view message) {
-    const auto bit = static_cast<std::uint32_t>(fault);
-    if ((reportedFaults_ & bit) != 0) return;
-    reportedFaults_ |= bit;
-    engine::Log::error("PlayerController on \"" + gameObject().path() + "\": " + std::string(message));
+void PlayerController::report(std::string_view message) {
+    reported_("PlayerController on \"" + gameObject().path() + "\": " + std::string(message));
 }
 
 }  // namespace sixrealms

@@ -10,10 +10,13 @@
 #include "Scripts/Extensions/IChildren.hpp"
 #include "Scripts/Extensions/IFollower.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
+#include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Player/PlayerState.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
@@ -52,7 +55,6 @@ public:
     static constexpr float sideClearDistance = 0.9f;
     static constexpr float loadingSeconds = 1.5f;
     static constexpr float hitSeconds = 1.0f;
-    static constexpr float closingSeconds = 0.5f;
 
     PlayerState State = PlayerState::Loading;
     /// The direction of the move the hero is about to make or made last.
@@ -107,8 +109,8 @@ public:
     float moveTime() const { return moveTime_; }
     bool isLoading() const { return isLoading_; }
     std::optional<bool> isOverMovementJumper() const { return isOverMovementJumper_; }
-    engine::Vector2 startPos() const { return startPos_; }
-    engine::Vector2 endPos() const { return endPos_; }
+    engine::Vector2 startPos() const { return step_.start; }
+    engine::Vector2 endPos() const { return step_.end; }
     std::optional<engine::Vector2> currentDecal() const { return currentDecal_; }
     int railwayCountCollision() const { return railwayCountCollision_; }
     bool isInRailwayCollision() const { return isInRailwayCollision_; }
@@ -116,19 +118,6 @@ public:
     GamepadController* gamepad() const;
 
 private:
-    /// Cases the level leaves undefined; each is logged once per hero and the step that met it does nothing.
-    enum class Fault : std::uint32_t {
-        NoPreviousDog = 1u << 0,
-        NoCurrentRailway = 1u << 1,
-        NoAutorizations = 1u << 2,
-        NoInterfaceAnimator = 1u << 3,
-        NoAnimator = 1u << 4,
-        NoSpriteDrawer = 1u << 5,
-        NoMovementManager = 1u << 6,
-        NoFollower = 1u << 7,
-        NoFollowerDog = 1u << 8,
-    };
-
     // Creation.
     void findPad();
     void findLooks();
@@ -169,7 +158,6 @@ private:
     // Pieces of the timed moves.
     engine::Routine glide();
     void prepareStep(engine::Vector2 step);
-    void placeAt(engine::Vector2 position);
     std::optional<bool> faceAtMoveStart(bool rightwards, bool leftwards);
     std::optional<bool> faceForCar(engine::Vector2 direction) const;
     void applyFacing(std::optional<bool> flipX, bool withTurnTrigger);
@@ -179,9 +167,6 @@ private:
     void raiseStartMove(engine::Vector2 direction, engine::Vector2 start, engine::Vector2 end,
                         std::optional<bool> flipX);
     void raiseStartFollow(engine::Vector2 direction, bool goBack);
-    /// Takes the banner advertisement down before the death reload, when the advertising manager holds one.
-    void destroyBannerAd();
-    void closeInterface();
 
     // Looks.
     engine::Animator* animation();
@@ -197,24 +182,25 @@ private:
     bool isPreviousDog(const engine::GameObject* object) const;
     bool isSecondDog(const engine::GameObject* object) const;
     std::int64_t now() const;
-    void report(Fault fault, std::string_view message);
+    /// Cases the level leaves undefined: each line is logged once per hero and the step that met it does nothing.
+    void report(std::string_view message);
 
     float moveTime_ = playerMoveTime;
     bool isLoading_ = false;
     std::optional<bool> isOverMovementJumper_;
-    engine::Vector2 startPos_;
-    engine::Vector2 endPos_;
+    /// The tile step running now, or the last one.
+    TileStep step_;
     std::optional<engine::Vector2> currentDecal_;
     engine::Ref<GamepadController> gamepad_;
     std::vector<engine::Ref<PlayerWallController>> playerWalls_;
     std::vector<engine::Ref<RailwayController>> railways_;
-    /// Kings or queens, as components that are also IDirectionsManager; empty when the level has none.
-    std::optional<std::vector<engine::Ref<engine::Component>>> directionsManagers_;
+    /// Kings or queens; empty when the level has none.
+    std::optional<std::vector<engine::InterfaceRef<IDirectionsManager>>> directionsManagers_;
     int railwayCountCollision_ = 0;
     bool isInRailwayCollision_ = false;
     engine::Vector2 previousDirection_;
     std::int64_t directionZeroTime_ = 0;
-    std::uint32_t reportedFaults_ = 0;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

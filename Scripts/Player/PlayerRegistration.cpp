@@ -1,8 +1,6 @@
-// PlayerRegistration.cpp: the hero's components and the swipe pad.
+// PlayerRegistration.cpp: the hero.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Player/PlayerController.hpp"
-#include "Scripts/Scenes/GamepadController.hpp"
-#include "Scripts/Scenes/PointerEventRaiser.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -10,8 +8,6 @@ namespace sixrealms {
 void registerPlayerComponents() {
     engine::Registry& registry = engine::Registry::global();
     registry.add<PlayerController>("PlayerController");
-    registry.add<GamepadController>("GamepadController");
-    registry.add<PointerEventRaiser>("PointerEventRaiser");
 }
 
 }  // namespace sixrealms

@@ -123,10 +123,7 @@ void AdsManager::readAdUnitIds() {
 
 engine::AdService* AdsManager::service() {
     engine::AdService* ads = world().services().ads.get();
-    if (!ads && !missingServiceReported_) {
-        missingServiceReported_ = true;
-        engine::Log::error(noServiceMessage);
-    }
+    if (!ads) reported_(std::string(noServiceMessage));
     return ads;
 }
 

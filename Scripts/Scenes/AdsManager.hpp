@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Scripts/Extensions/Region.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/ads/AdService.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -67,7 +68,7 @@ private:
     std::string bannerAdUnitId_;
     std::string rewardedAdUnitId_;
     std::shared_ptr<engine::BannerView> bannerView_;
-    bool missingServiceReported_ = false;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

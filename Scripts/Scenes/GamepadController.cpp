@@ -3,9 +3,19 @@
 
 #include <cmath>
 
+#include "engine/scene/World.hpp"
 #include "engine/view/PointerEventData.hpp"
+#include "engine/view/UIElement.hpp"
 
 namespace sixrealms {
+
+std::optional<engine::Vector2> GamepadController::screenCentre(const engine::World& world) {
+    const engine::GameObject* pad = world.findWithTag(padTag);
+    const engine::UIElement* element = pad ? pad->getComponent<engine::UIElement>() : nullptr;
+    if (!element || !element->isActiveAndEnabled()) return std::nullopt;
+    const engine::ScreenRect rect = element->screenRect();
+    return (rect.min + rect.max) * 0.5f;
+}
 
 void GamepadController::onPointerDown(const engine::PointerEventData& event) {
     IsPointerDown = true;

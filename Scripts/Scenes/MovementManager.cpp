@@ -34,19 +34,31 @@ bool MovementManager::isInMotion(const engine::GameObject* platform) const {
                        [platform](const engine::Ref<engine::GameObject>& p) { return p.get() == platform; });
 }
 
-void MovementManager::addPlatformInMotion(engine::GameObject& platform) {
-    if (!isInMotion(&platform)) PlatformInMotion.emplace_back(platform);
-}
+void MovementManager::addPlatformInMotion(engine::GameObject& platform) { PlatformInMotion.emplace_back(platform); }
 
 void MovementManager::removePlatformInMotion(const engine::GameObject& platform) {
-    std::erase_if(PlatformInMotion, [&platform](const engine::Ref<engine::GameObject>& p) {
-        return p.get() == &platform || !p;
-    });
+    const auto isThePlatform = [&platform](const engine::Ref<engine::GameObject>& p) { return p.get() == &platform; };
+    const auto entry = std::find_if(PlatformInMotion.begin(), PlatformInMotion.end(), isThePlatform);
+    if (entry != PlatformInMotion.end()) PlatformInMotion.erase(entry);
+    std::erase_if(PlatformInMotion, [](const engine::Ref<engine::GameObject>& p) { return !p; });
 }
 
 bool MovementManager::isParentInMotion(const engine::GameObject& piece) {
     const MovementManager* manager = Instance.get();
     return manager != nullptr && manager->isInMotion(piece.parent());
+}
+
+std::function<bool()> MovementManager::carriedPlatformRule(engine::GameObject& piece) {
+    engine::Ref<engine::GameObject> carried(piece);
+    return [carried] {
+        const engine::GameObject* object = carried.get();
+        return object != nullptr && isParentInMotion(*object);
+    };
+}
+
+engine::LayerMask MovementManager::movementColliderMask() {
+    const MovementManager* manager = Instance.get();
+    return manager ? manager->MovementCollider : engine::LayerMask{};
 }
 
 }  // namespace sixrealms

@@ -1,6 +1,7 @@
 // MovementManager.hpp: the scene-wide movement service: the layer masks and the platforms moving right now.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -23,7 +24,8 @@ public:
     /// The live manager, or empty before the first one is created.
     static inline engine::Ref<MovementManager> Instance;
 
-    /// Platform objects moving right now; pieces parented to one of them start no move of their own.
+    /// Platform objects moving right now, one entry per move under way (a platform whose second move starts
+    /// before the first has ended is listed twice); pieces parented to a listed platform start no move of their own.
     std::vector<engine::Ref<engine::GameObject>> PlatformInMotion;
 
     engine::LayerMask WaitingCollider;
@@ -37,12 +39,19 @@ public:
 
     /// True when `platform` is listed in PlatformInMotion (false for nullptr).
     bool isInMotion(const engine::GameObject* platform) const;
-    /// Adds the platform when its move starts (listed once) and removes it when the move ends.
+    /// Lists the platform when a move of it starts, once more each time.
     void addPlatformInMotion(engine::GameObject& platform);
+    /// Takes one entry of the platform out when a move of it ends (nothing when it is not listed); entries of
+    /// platforms destroyed meanwhile go too.
     void removePlatformInMotion(const engine::GameObject& platform);
 
     /// Instance's isInMotion, false when there is no manager.
     static bool isParentInMotion(const engine::GameObject& piece);
+    /// The carried-platform rule of a piece's tile moves, asked at every frame of its glide.
+    static std::function<bool()> carriedPlatformRule(engine::GameObject& piece);
+    /// Instance's MovementCollider, the mask of every look ahead and aside; no layer at all without a manager,
+    /// so that the probes meet nothing.
+    static engine::LayerMask movementColliderMask();
 
 private:
     void resetSurvivorAndLeave(MovementManager& survivor);

@@ -32,10 +32,8 @@ void PointerEventRaiser::forward(const engine::PointerEventData& event) {
 }
 
 void PointerEventRaiser::reportMissingPad() {
-    if (reportedMissingPad_) return;
-    reportedMissingPad_ = true;
-    engine::Log::error("PointerEventRaiser on \"" + gameObject().path() + "\": no object named \"" +
-                       std::string(padObjectName) + "\" in the scene; its pointer events go nowhere");
+    reported_("PointerEventRaiser on \"" + gameObject().path() + "\": no object named \"" +
+              std::string(padObjectName) + "\" in the scene; its pointer events go nowhere");
 }
 
 }  // namespace sixrealms

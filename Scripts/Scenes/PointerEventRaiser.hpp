@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -27,7 +28,7 @@ private:
     void forward(const engine::PointerEventData& event);
     void reportMissingPad();
 
-    bool reportedMissingPad_ = false;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

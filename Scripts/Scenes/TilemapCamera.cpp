@@ -24,10 +24,7 @@ void TilemapCamera::RefreshCamera() {
     if (!deviceCamera_) deviceCamera_ = getComponent<engine::Camera>();
     engine::Camera* camera = deviceCamera_.get();
     if (!camera) {
-        if (!reportedNoCamera_) {
-            reportedNoCamera_ = true;
-            engine::Log::error("TilemapCamera on \"" + gameObject().path() + "\": no Camera on the same object");
-        }
+        reported_("TilemapCamera on \"" + gameObject().path() + "\": no Camera on the same object");
         return;
     }
     AdjustDeviceCamera(camera->aspect());
@@ -42,11 +39,8 @@ void TilemapCamera::AdjustDeviceCamera(float aspect) {
     lastAspect_.value = aspect;
     // A screen with no width (a window shrunk to nothing) has no fit; keep the last one until it has a size.
     if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
-        if (!reportedBadAspect_) {
-            reportedBadAspect_ = true;
-            engine::Log::error("TilemapCamera on \"" + gameObject().path() + "\": cannot fit the grid to an aspect "
-                               "ratio of " + std::to_string(aspect));
-        }
+        reported_("aspect", "TilemapCamera on \"" + gameObject().path() + "\": cannot fit the grid to an aspect "
+                            "ratio of " + std::to_string(aspect));
         return;
     }
     engine::Camera& camera = *deviceCamera_;

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/ReadOnlyField.hpp"
@@ -56,8 +57,7 @@ private:
     engine::ReadOnly<float> lastAspect_;
     float columnNumber_ = defaultColumnNumber;
     float rowNumber_ = defaultRowNumber;
-    bool reportedNoCamera_ = false;
-    bool reportedBadAspect_ = false;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

@@ -11,4 +11,10 @@ bool ErrorOnce::operator()(const std::string& line) {
     return true;
 }
 
+bool ErrorOnce::operator()(std::string_view kind, const std::string& line) {
+    if (!kinds_.emplace(kind).second) return false;
+    Log::error(line);
+    return true;
+}
+
 }  // namespace engine

@@ -27,10 +27,24 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-LocalizationService::LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage)
-    : files_(std::move(files)), locales_{{"en", "English (en)", "en"}, {"fr", "French (fr)", "fr"}} {
+LocalizationService::LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage,
+                                         std::vector<std::string> tableNames)
+    : files_(std::move(files)),
+      tableNames_(std::move(tableNames)),
+      locales_{{"en", "English (en)", "en"}, {"fr", "French (fr)", "fr"}} {
     selected_ = localeFromSystemLanguage(systemLanguage);
 }
+
+namespace {
+std::vector<std::string>& gameTables() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+void LocalizationService::setGameTableNames(std::vector<std::string> names) { gameTables() = std::move(names); }
+
+const std::vector<std::string>& LocalizationService::gameTableNames() { return gameTables(); }
 
 const Locale* LocalizationService::localeFromCode(std::string_view code) const {
     for (const Locale& locale : locales_) {
@@ -59,9 +73,8 @@ bool LocalizationService::setSelectedLocale(std::string_view code) {
 
 std::string LocalizationService::getLocalizedString(std::string_view tableName, std::string_view key) {
     if (!isTableName(tableName)) {
-        if (reportedUnknownTables_.emplace(tableName).second) {
-            Log::error("strings: no string table is called " + quotedForLog(tableName) + "; its keys show as they are");
-        }
+        reportedUnknownTables_("strings: no string table is called " + quotedForLog(tableName) +
+                               "; its keys show as they are");
         return std::string(key);
     }
     const std::string_view localeCode = selected_ ? std::string_view(selected_->code) : fallbackLocaleCode;
@@ -85,8 +98,8 @@ std::string LocalizationService::tableFilePath(std::string_view table, std::stri
     return path;
 }
 
-bool LocalizationService::isTableName(std::string_view table) {
-    return std::find(std::begin(tableNames), std::end(tableNames), table) != std::end(tableNames);
+bool LocalizationService::isTableName(std::string_view table) const {
+    return std::find(tableNames_.begin(), tableNames_.end(), table) != tableNames_.end();
 }
 
 std::string LocalizationService::systemLanguageFromEnvironment() {
@@ -125,12 +138,12 @@ void LocalizationService::dropStaleTables() {
 
 void LocalizationService::reportMissing(std::string_view tableName, std::string_view key,
                                         std::string_view localeCode, const LoadedTable& loaded) {
-    std::string path = tableFilePath(tableName, localeCode);
+    const std::string path = tableFilePath(tableName, localeCode);
     std::string line = path + ": no text for key " + quotedForLog(key);
     if (loaded.unreadable) line += " (the file cannot be read: " + *loaded.unreadable + ")";
-    if (!reportedMissing_.emplace(std::move(path), std::string(key)).second) return;
     line += localeCode == fallbackLocaleCode ? "; the key itself is shown" : "; falling back to English";
-    Log::error(line);
+    // Once per file and key: the reason a file cannot be read may change between two lookups.
+    reportedMissing_(path + ": " + quotedForLog(key), line);
 }
 
 }  // namespace engine

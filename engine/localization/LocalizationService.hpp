@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/scene/Event.hpp"
 
 namespace engine {
@@ -31,13 +31,12 @@ struct Locale {
 class LocalizationService {
 public:
     static constexpr const char* fallbackLocaleCode = "en";
-    /// The tables the game has; any other name is refused before a file path is made from it.
-    static constexpr std::string_view tableNames[] = {"MainTable",   "ForestTable", "DesertTable", "TundraTable",
-                                                      "CaveTable",   "SwampTable",  "DungeonTable"};
 
     /// `files` must outlive the service. `systemLanguage` is the machine's language setting ("fr_FR.UTF-8", "C",
     /// empty): the service's own first selection is the offered locale whose code starts it, none otherwise.
-    LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage);
+    /// `tableNames` are the tables the game has; any other name is refused before a file path is made from it.
+    LocalizationService(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage,
+                        std::vector<std::string> tableNames);
     /// The selection points into the service's own list of locales, so the service stays where it was made.
     LocalizationService(const LocalizationService&) = delete;
     LocalizationService& operator=(const LocalizationService&) = delete;
@@ -60,7 +59,13 @@ public:
 
     /// "strings/<table>.<code>.json"
     static std::string tableFilePath(std::string_view table, std::string_view localeCode);
-    static bool isTableName(std::string_view table);
+    bool isTableName(std::string_view table) const;
+    const std::vector<std::string>& tableNames() const { return tableNames_; }
+
+    /// The game names its string tables once at start-up, as it names its physics layers; the services of every
+    /// later run are made with them.
+    static void setGameTableNames(std::vector<std::string> names);
+    static const std::vector<std::string>& gameTableNames();
 
     /// The machine's language as the C library reports it to programs: LC_ALL, else LC_MESSAGES, else LANG.
     static std::string systemLanguageFromEnvironment();
@@ -79,14 +84,15 @@ private:
                        const LoadedTable& loaded);
 
     std::shared_ptr<const AssetFiles> files_;
+    std::vector<std::string> tableNames_;
     std::vector<Locale> locales_;
     const Locale* selected_ = nullptr;
     /// Keyed by file path, which names both the table and the locale.
     std::map<std::string, LoadedTable, std::less<>> tables_;
     std::uint64_t tablesVersion_ = 0;
-    /// (file path, key) pairs already logged as missing.
-    std::set<std::pair<std::string, std::string>> reportedMissing_;
-    std::set<std::string, std::less<>> reportedUnknownTables_;
+    /// Missing keys, once per (file path, key).
+    ErrorOnce reportedMissing_;
+    ErrorOnce reportedUnknownTables_;
 };
 
 }  // namespace engine

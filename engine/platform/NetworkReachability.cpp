@@ -64,11 +64,8 @@ bool SystemNetworkReachability::carriesTraffic(unsigned int flags, const sockadd
 bool SystemNetworkReachability::reachable() const {
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0) {
-        if (!reportedFailure_) {
-            reportedFailure_ = true;
-            Log::error(std::string("network: cannot list the machine's interfaces (") + std::strerror(errno) +
-                       "); answering unreachable");
-        }
+        reportedFailure_("interfaces", std::string("network: cannot list the machine's interfaces (") +
+                                           std::strerror(errno) + "); answering unreachable");
         return false;
     }
     bool found = false;

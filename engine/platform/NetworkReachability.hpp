@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/ErrorOnce.hpp"
+
 struct sockaddr;
 
 namespace engine {
@@ -27,7 +29,7 @@ public:
     static bool carriesTraffic(unsigned int flags, const sockaddr* address);
 
 private:
-    mutable bool reportedFailure_ = false;
+    mutable ErrorOnce reportedFailure_;
 };
 
 /// A fixed answer, for tests and for the "reachability" setting; can be switched while the game runs.

@@ -23,7 +23,8 @@ PlatformServices makeRunServices(std::shared_ptr<const AssetFiles> files, std::s
     const AdSettings adSettings = readAdSettings(*files, error);
     if (error) Log::error(*error);
     services.ads = makeSimulatedAdService(adSettings);
-    services.localization = std::make_shared<LocalizationService>(std::move(files), systemLanguage);
+    services.localization = std::make_shared<LocalizationService>(std::move(files), systemLanguage,
+                                                                  LocalizationService::gameTableNames());
     return services;
 }
 

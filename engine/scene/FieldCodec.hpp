@@ -186,26 +186,35 @@ struct FieldCodec<std::optional<T>> {
 
 std::optional<std::string> readReferencePath(const Json& v, std::string& path);
 
+/// A reference field: null empties it; "@Path" is settled once every object of the file exists, when `assign`
+/// sets the field from the object and says what is wrong with it, if anything.
+template <class Reference, class Assign>
+std::optional<std::string> readReference(const Json& v, Reference& out, LoadContext& context, Assign assign) {
+    out.reset();
+    if (v.is_null()) return std::nullopt;
+    std::string path;
+    if (auto error = readReferencePath(v, path)) return error;
+    Reference* target = &out;
+    context.deferReference(path, [target, assign](GameObject& object) -> std::optional<std::string> {
+        return assign(*target, object);
+    });
+    return std::nullopt;
+}
+
 template <class T>
 struct FieldCodec<Ref<T>> {
     static std::optional<std::string> read(const Json& v, Ref<T>& out, LoadContext& context) {
-        out.reset();
-        if (v.is_null()) return std::nullopt;
-        std::string path;
-        if (auto error = readReferencePath(v, path)) return error;
-        Ref<T>* target = &out;
-        context.deferReference(path, [target](GameObject& object) -> std::optional<std::string> {
+        return readReference(v, out, context, [](Ref<T>& target, GameObject& object) -> std::optional<std::string> {
             if constexpr (std::is_same_v<T, GameObject>) {
-                *target = Ref<GameObject>(object);
+                target = Ref<GameObject>(object);
                 return std::nullopt;
             } else {
                 T* component = object.getComponent<T>();
                 if (!component) return "the object has no " + componentTypeLabel(typeid(T)) + " component";
-                *target = Ref<T>(component);
+                target = Ref<T>(component);
                 return std::nullopt;
             }
         });
-        return std::nullopt;
     }
     static Json write(const Ref<T>& v) {
         T* target = v.get();

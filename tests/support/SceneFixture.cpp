@@ -46,7 +46,8 @@ void SceneFixture::installServices() {
     services.ads = engine::makeSimulatedAdService(engine::readAdSettings(loader_->files(), error));
     // No system language: the service selects nothing by itself, as on a machine whose language is not offered.
     services.localization = std::make_shared<engine::LocalizationService>(
-        std::shared_ptr<const engine::AssetFiles>(loader_, &loader_->files()), "");
+        std::shared_ptr<const engine::AssetFiles>(loader_, &loader_->files()), "",
+        engine::LocalizationService::gameTableNames());
 }
 
 SceneFixture::~SceneFixture() {

@@ -36,16 +36,6 @@ constexpr int padButtonSourceBase = 0x40000000 + 0x1000;
 constexpr int padStickSourceBase = 0x40000000 + 0x2000;
 constexpr int padSourceStride = 32;
 
-std::optional<Vector2> gamepadCentre(const World& world) {
-    if (const GameObject* pad = world.findWithTag("Gamepad")) {
-        if (const UIElement* element = pad->getComponent<UIElement>(); element && element->isActiveAndEnabled()) {
-            const ScreenRect rect = element->screenRect();
-            return (rect.min + rect.max) * 0.5f;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<Vector2> keyDirection(SDL_Keycode key) {
     switch (key) {
     case SDLK_UP:
@@ -337,7 +327,7 @@ void WindowedGame::handleWindowEvent(const SDL_WindowEvent& event, std::vector<P
 
 std::vector<PointerEvent> WindowedGame::pollEvents() {
     std::vector<PointerEvent> live;
-    translator_.setPadCentre(gamepadCentre(session_.world()));
+    translator_.setPadCentre(hooks_.padCentre ? hooks_.padCentre(session_.world()) : std::nullopt);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         PlatformEvent platform;

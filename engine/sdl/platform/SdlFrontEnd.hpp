@@ -4,7 +4,9 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 
+#include "engine/core/Math.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
 #include "engine/sdl/platform/SdlRenderer.hpp"
 
@@ -19,6 +21,9 @@ struct FrontEndHooks {
     std::function<void(World&)> goBack;
     /// R: retry the level.
     std::function<void(World&)> retry;
+    /// Where held keys and a controller's directions press, in screen pixels: the centre of the game's swipe
+    /// area, or nothing while the scene has none (the directions then press nowhere).
+    std::function<std::optional<Vector2>(const World&)> padCentre;
     /// For the profile's time to the first frame.
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Scripts/Extensions/Probes.hpp"
+#include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "tests/support/SceneFixture.hpp"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr float heroProbeLength = 52.0f;
 constexpr float heroSideThreshold = 0.9f;
+/// The walls' layer, as the movement manager's MovementCollider names it.
+const engine::LayerMask movementMask{1u << 6};
 
 const char* const wallPrefab =
     R"({"name": "Wall", "layer": "MovementColider", "components": {"BoxCollider": {"offset": [0.5, 0.5]}}})";
@@ -67,7 +70,7 @@ TEST(ProbesTest, ForwardProbeCountsFreeTilesRoundingHalvesToEven) {
         ProbeBoard board({{"Wall", c.wallX, 0.0f}});
         ASSERT_TRUE(board.loaded);
         const ForwardProbeResult probe = Probes::forward(board.fixture.world, Probes::tileCentre(engine::Vector2{}),
-                                                         engine::Vector2::right(), heroProbeLength);
+                                                         engine::Vector2::right(), heroProbeLength, movementMask);
         ASSERT_TRUE(probe.hit());
         EXPECT_EQ(probe.gameObject()->name(), "Wall");
         EXPECT_FLOAT_EQ(probe.distance, c.hitDistance);
@@ -81,7 +84,7 @@ TEST(ProbesTest, ForwardProbeSeesOnlyTheMovementMaskAndAMissReadsAsTheFullLength
     ProbeBoard board({{"Spikes", 1.0f, 0.0f}});
     ASSERT_TRUE(board.loaded);
     const ForwardProbeResult probe =
-        Probes::forward(board.fixture.world, {0.5f, 0.5f}, engine::Vector2::right(), heroProbeLength);
+        Probes::forward(board.fixture.world, {0.5f, 0.5f}, engine::Vector2::right(), heroProbeLength, movementMask);
     EXPECT_FALSE(probe.hit());
     EXPECT_EQ(probe.gameObject(), nullptr);
     EXPECT_FLOAT_EQ(probe.distance, heroProbeLength);
@@ -94,7 +97,8 @@ TEST(ProbesTest, ForwardProbeWithoutAManagerFindsNothingInsteadOfFailing) {
     fixture.addFile("prefabs/Wall.json", wallPrefab);
     ASSERT_TRUE(fixture.loadScene(
         R"({"scene": "NoManager", "objects": [{"prefab": "prefabs/Wall.json", "position": [1, 0]}]})"));
-    const ForwardProbeResult probe = Probes::forward(fixture.world, {0.5f, 0.5f}, engine::Vector2::right(), 5.0f);
+    const ForwardProbeResult probe = Probes::forward(fixture.world, {0.5f, 0.5f}, engine::Vector2::right(), 5.0f,
+                                                     MovementManager::movementColliderMask());
     EXPECT_FALSE(probe.hit());
     EXPECT_FLOAT_EQ(probe.distance, 5.0f);
 }
@@ -103,7 +107,7 @@ TEST(ProbesTest, ARayStartingInsideAWallHitsItAtZero) {
     ProbeBoard board({{"Wall", 0.0f, 0.0f}});
     ASSERT_TRUE(board.loaded);
     const ForwardProbeResult probe =
-        Probes::forward(board.fixture.world, {0.5f, 0.5f}, engine::Vector2::up(), heroProbeLength);
+        Probes::forward(board.fixture.world, {0.5f, 0.5f}, engine::Vector2::up(), heroProbeLength, movementMask);
     ASSERT_TRUE(probe.hit());
     EXPECT_FLOAT_EQ(probe.distance, 0.0f);
     EXPECT_FALSE(probe.open());
@@ -131,7 +135,7 @@ TEST(ProbesTest, SideProbeIsTwentyFiveLongVerticallyAndFortyFiveHorizontally) {
         SCOPED_TRACE(c.label);
         ProbeBoard board({c.wall});
         ASSERT_TRUE(board.loaded);
-        const SideProbeResult probe = Probes::side(board.fixture.world, {0.5f, 0.5f}, c.direction);
+        const SideProbeResult probe = Probes::side(board.fixture.world, {0.5f, 0.5f}, c.direction, movementMask);
         EXPECT_EQ(probe.hit(), c.hit);
         EXPECT_FLOAT_EQ(probe.distance, c.distance);
         EXPECT_EQ(probe.clear(heroSideThreshold), c.clear);

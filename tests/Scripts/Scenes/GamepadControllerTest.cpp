@@ -65,5 +65,18 @@ TEST_F(GamepadControllerTest, LiftingTheFingerClearsTheDirectionAndLaterMovesAre
     EXPECT_EQ(pad().currentDirection, Vector2::zero());
 }
 
+TEST_F(GamepadControllerTest, KeysPressAtThePadsCentreOnTheScreenAndNowhereWithoutAnActivePad) {
+    fixture.world.setScreenSize({1280.0f, 640.0f});
+    EXPECT_EQ(sixrealms::GamepadController::screenCentre(fixture.world),
+              std::optional<Vector2>(Vector2(640.0f, 320.0f)));
+
+    fixture.object("Gamepad").setActive(false);
+    EXPECT_EQ(sixrealms::GamepadController::screenCentre(fixture.world), std::nullopt);
+
+    testsupport::SceneFixture village{testsupport::SceneFixture::Assets::Shipped};
+    ASSERT_TRUE(village.loadScene(R"({"scene": "NoPad", "objects": [{"name": "Board"}]})"));
+    EXPECT_EQ(sixrealms::GamepadController::screenCentre(village.world), std::nullopt);
+}
+
 }  // namespace
 }  // namespace herotest

@@ -1,6 +1,9 @@
 // MovementManagerTest.cpp: one movement manager lives across scene loads; later scenes reset its moving list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "tests/support/SceneFixture.hpp"
 
@@ -70,21 +73,54 @@ TEST_F(MovementManagerTest, TheSurvivorStaysThroughSeveralLoadsOfTheSameScene) {
     EXPECT_EQ(fixture.world.findComponents<MovementManager>(true).size(), 1u);
 }
 
-TEST_F(MovementManagerTest, APieceOnAMovingPlatformIsHeldBackUntilThePlatformIsRemoved) {
+TEST_F(MovementManagerTest, APieceOnAMovingPlatformIsHeldBackUntilEveryMoveOfThePlatformHasEnded) {
+    ASSERT_TRUE(fixture.load("First"));
+    MovementManager& manager = fixture.component<MovementManager>("Managers");
+    engine::GameObject& bridge = fixture.object("Bridge");
+    engine::GameObject& other = fixture.world.createObject("OtherBridge");
+    engine::GameObject& piece = fixture.world.createObject("Piece", &bridge);
+
+    EXPECT_FALSE(MovementManager::isParentInMotion(piece));
+    // A second move of the same bridge starts before the first has ended: it is listed twice.
+    manager.addPlatformInMotion(bridge);
+    manager.addPlatformInMotion(other);
+    manager.addPlatformInMotion(bridge);
+    EXPECT_EQ(manager.PlatformInMotion,
+              (std::vector<engine::Ref<engine::GameObject>>{bridge, other, bridge}));
+    EXPECT_TRUE(MovementManager::isParentInMotion(piece));
+    EXPECT_FALSE(MovementManager::isParentInMotion(bridge));  // a root has no parent to wait for
+
+    // The first move's end takes out one entry: the piece still waits for the second.
+    manager.removePlatformInMotion(bridge);
+    EXPECT_EQ(manager.PlatformInMotion, (std::vector<engine::Ref<engine::GameObject>>{other, bridge}));
+    EXPECT_TRUE(MovementManager::isParentInMotion(piece));
+
+    manager.removePlatformInMotion(bridge);
+    EXPECT_EQ(manager.PlatformInMotion, (std::vector<engine::Ref<engine::GameObject>>{other}));
+    EXPECT_FALSE(MovementManager::isParentInMotion(piece));
+
+    // An end with no move listed changes nothing.
+    manager.removePlatformInMotion(bridge);
+    EXPECT_EQ(manager.PlatformInMotion, (std::vector<engine::Ref<engine::GameObject>>{other}));
+}
+
+TEST_F(MovementManagerTest, TheCarriedPlatformRuleOfAGlideFollowsThePiecesParentAndItsLife) {
     ASSERT_TRUE(fixture.load("First"));
     MovementManager& manager = fixture.component<MovementManager>("Managers");
     engine::GameObject& bridge = fixture.object("Bridge");
     engine::GameObject& piece = fixture.world.createObject("Piece", &bridge);
+    const std::function<bool()> carried = MovementManager::carriedPlatformRule(piece);
 
-    EXPECT_FALSE(MovementManager::isParentInMotion(piece));
+    EXPECT_FALSE(carried());
     manager.addPlatformInMotion(bridge);
-    manager.addPlatformInMotion(bridge);
-    EXPECT_EQ(manager.PlatformInMotion.size(), 1u);
-    EXPECT_TRUE(MovementManager::isParentInMotion(piece));
-    EXPECT_FALSE(MovementManager::isParentInMotion(bridge));  // a root has no parent to wait for
-
-    manager.removePlatformInMotion(bridge);
-    EXPECT_FALSE(MovementManager::isParentInMotion(piece));
+    EXPECT_TRUE(carried());
+    piece.setParent(nullptr);  // stepped off onto the ground
+    EXPECT_FALSE(carried());
+    piece.setParent(&bridge);
+    EXPECT_TRUE(carried());
+    fixture.world.destroy(piece);
+    fixture.frames(1);
+    EXPECT_FALSE(carried());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void collectKeys(const std::string& scene, const engine::World& world, NamedKeys
 }
 
 TEST(ShippedStringsTest, EveryTableHoldsTheSameKeysInEnglishAndFrench) {
-    for (std::string_view table : engine::LocalizationService::tableNames) {
+    for (const auto& [table, value] : engine::EnumNames<sixrealms::LocalizationTable>::values) {
         SCOPED_TRACE(std::string(table));
         const auto english = readTable(table, languages[0]);
         const auto french = readTable(table, languages[1]);

@@ -30,6 +30,9 @@ std::vector<std::string> errorLines(const LogCapture& log) {
     return lines;
 }
 
+/// The tables of these tests' game; no other name reaches a file.
+const std::vector<std::string> tables{"MainTable", "ForestTable", "DungeonTable"};
+
 std::string selectedCode(const LocalizationService& service) {
     return service.selectedLocale() ? service.selectedLocale()->code : "(none)";
 }
@@ -43,7 +46,7 @@ protected:
 
     std::shared_ptr<AssetFiles> files_ = std::make_shared<AssetFiles>();
     LogCapture log_;
-    LocalizationService service_{files_, ""};
+    LocalizationService service_{files_, "", tables};
 };
 
 TEST_F(LocalizationServiceTest, OffersEnglishThenFrench) {
@@ -70,7 +73,7 @@ TEST_F(LocalizationServiceTest, SystemLanguageSelectsTheLocaleItNames) {
         {"de_DE", "(none)"},   {"french", "(none)"}, {"frr_DE", "(none)"}, {"_FR", "(none)"},
     };
     for (const Case& c : cases) {
-        const LocalizationService service(files_, c.systemLanguage);
+        const LocalizationService service(files_, c.systemLanguage, tables);
         EXPECT_EQ(selectedCode(service), c.selected) << "system language \"" << c.systemLanguage << "\"";
     }
 }
@@ -209,7 +212,7 @@ TEST_F(LocalizationServiceTest, MalformedTableFileIsToldOnceWithItsPlaceAndKeeps
     for (const Case& c : cases) {
         auto files = std::make_shared<AssetFiles>();
         files->addFile("strings/MainTable.en.json", c.text);
-        LocalizationService service(files, "en");
+        LocalizationService service(files, "en", tables);
         log_.clear();
         EXPECT_EQ(service.getLocalizedString("MainTable", "GOOD"), c.goodText) << c.text;
         EXPECT_EQ(service.getLocalizedString("MainTable", "GOOD"), c.goodText) << c.text;

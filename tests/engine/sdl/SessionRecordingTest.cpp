@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "Scripts/GameComponents.hpp"
+#include "Scripts/Scenes/GamepadController.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/GameSession.hpp"
 #include "engine/headless/SceneDump.hpp"
 #include "engine/sdl/InputTranslator.hpp"
-#include "engine/view/UIElement.hpp"
 
 namespace enginetest {
 namespace {
@@ -104,10 +105,10 @@ TEST_F(SessionRecordingTest, AHandPlayedLevelReplaysHeadlessToTheSameDump) {
     std::size_t next = 0;
     float farthest = 0.0f;
     for (int frame = 0; frame < frames; ++frame) {
-        const engine::GameObject* pad = session.world().findWithTag("Gamepad");
-        ASSERT_NE(pad, nullptr);
-        const engine::ScreenRect rect = pad->getComponent<engine::UIElement>()->screenRect();
-        translator.setPadCentre((rect.min + rect.max) * 0.5f);
+        // As the window does, through the hook the game gives it.
+        const std::optional<engine::Vector2> padCentre = sixrealms::GamepadController::screenCentre(session.world());
+        ASSERT_TRUE(padCentre.has_value());
+        translator.setPadCentre(padCentre);
         std::vector<engine::PointerEvent> events;
         for (; next < play.size() && play[next].frame == frame; ++next) {
             for (const auto& e : translator.translate(play[next].event)) events.push_back(e);

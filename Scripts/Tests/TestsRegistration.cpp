@@ -1,13 +1,13 @@
-// AdsRegistration.cpp: the advertising manager.
+// TestsRegistration.cpp: the debug level tools.
 #include "Scripts/GameComponents.hpp"
-#include "Scripts/Scenes/AdsManager.hpp"
+#include "Scripts/Tests/TestScript.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
 
-void registerAdvertisingComponents() {
+void registerTestsComponents() {
     engine::Registry& registry = engine::Registry::global();
-    registry.add<AdsManager>("AdsManager");
+    registry.add<TestScript>("TestScript");
 }
 
 }  // namespace sixrealms

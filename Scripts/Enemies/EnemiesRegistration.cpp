@@ -1,0 +1,15 @@
+// EnemiesRegistration.cpp: the enemies, the kings and the queen.
+#include "Scripts/Enemies/KingController.hpp"
+#include "Scripts/Enemies/QueenController.hpp"
+#include "Scripts/GameComponents.hpp"
+#include "engine/scene/Registry.hpp"
+
+namespace sixrealms {
+
+void registerEnemiesComponents() {
+    engine::Registry& registry = engine::Registry::global();
+    registry.add<KingController>("KingController");
+    registry.add<QueenController>("QueenController");
+}
+
+}  // namespace sixrealms
