@@ -294,10 +294,12 @@ bool PhysicsWorld::growGridFor(const CellRange& cells) {
 
 void PhysicsWorld::coverStranded() {
     // The boxes are now twice as many as when the first was left out: the budget may cover them all.
-    CellRange all = grid_.bounds();
+    // The cells of every box that belongs in the grid, not the grid's roomy bounds: only they need covering.
+    CellRange all;
     for (ProxyId id = 1; id < slots_.size(); ++id) {
-        if (!slots_[id].stranded) continue;
-        const CellRange cells = wantedPlacement(slots_[id].desc).cells;
+        const Slot& slot = slots_[id];
+        if (slot.placement != Placement::grid && !slot.stranded) continue;
+        const CellRange cells = slot.stranded ? wantedPlacement(slot.desc).cells : slot.cells;
         all = all.empty() ? cells : unite(all, cells);
     }
     const CellRange needed = widen(all, gridMargin, gridMargin);
@@ -310,6 +312,8 @@ void PhysicsWorld::coverStranded() {
 }
 
 void PhysicsWorld::rebuildPlacements() {
+    // A box left out before is still waiting from then on, not from this relaying.
+    const std::size_t waitingSince = stranded_ > 0 ? strandedSince_ : liveCount_;
     oversize_.clear();
     bodies_.clear();
     stranded_ = 0;
@@ -322,6 +326,7 @@ void PhysicsWorld::rebuildPlacements() {
     for (ProxyId id = 1; id < slots_.size(); ++id) {
         if (slots_[id].alive) place(id, false);
     }
+    if (stranded_ > 0) strandedSince_ = std::min(strandedSince_, waitingSince);
 }
 
 void PhysicsWorld::joinBodies(ProxyId id) {
