@@ -68,20 +68,24 @@ first_frame_ms() {
     printf '%s\n' "${samples[@]}" | sort -n | sed -n 5p
 }
 
-ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+# compare LABEL UNIT TARGET MEASURE GAME_COMMAND... -- REFERENCE_COMMAND...: one line with both figures and their ratio.
+compare() {
+    local label=$1 unit=$2 target=$3 measure=$4
+    shift 4
+    local game_command=() reference_command=()
+    while [[ $1 != -- ]]; do game_command+=("$1"); shift; done
+    shift
+    reference_command=("$@")
+    local reference game_figure
+    reference=$("$measure" "${reference_command[@]}")
+    game_figure=$("$measure" "${game_command[@]}")
+    echo "$label: $game_figure $unit against $reference $unit, ratio" \
+        "$(python3 -c "print('%.2f' % ($game_figure / $reference))") (target $target)"
+}
 
 echo "level $level, $runs runs each"
-libs=$(mean_ms "$libs_only")
-run=$(mean_ms "${headless[@]}")
-echo "headless --seconds 0: $run ms; SDL libraries only: $libs ms; ratio $(ratio "$run" "$libs") (target 1.3)"
-
-bare=$(mean_ms "$first_frame")
-window=$(mean_ms "${windowed[@]}")
-echo "window, one frame, whole process: $window ms; bare SDL first frame: $bare ms; ratio $(ratio "$window" "$bare") (target 1.15)"
-bare_shown=$(first_frame_ms "$first_frame")
-shown=$(first_frame_ms "${windowed[@]}")
-echo "window, first presented frame after main(): $shown ms; bare SDL: $bare_shown ms; ratio $(ratio "$shown" "$bare_shown") (target 1.15)"
-
-bare_kib=$(peak_kib "$first_frame")
-window_kib=$(peak_kib "${windowed[@]}")
-echo "window peak memory: $window_kib KiB; bare SDL first frame: $bare_kib KiB; ratio $(ratio "$window_kib" "$bare_kib") (target 1.2)"
+compare "headless --seconds 0, whole process, against SDL libraries only" ms 1.3 mean_ms "${headless[@]}" -- "$libs_only"
+compare "window, first presented frame after main(), against bare SDL" ms 1.15 first_frame_ms "${windowed[@]}" -- \
+    "$first_frame"
+compare "window, one frame, whole process, against bare SDL" ms 1.15 mean_ms "${windowed[@]}" -- "$first_frame"
+compare "window peak memory against bare SDL" KiB 1.2 peak_kib "${windowed[@]}" -- "$first_frame"
