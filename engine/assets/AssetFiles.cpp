@@ -112,12 +112,12 @@ std::optional<std::string> AssetFiles::readFromDisk(std::string_view path, std::
 std::optional<std::string> AssetFiles::readStartFromDisk(std::string_view path, std::size_t count,
                                                          std::string& bytes) const {
     const std::filesystem::path file = *root_ / std::filesystem::path(path);
-    // One open and one read: the open itself tells a missing file.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) return "no such file";
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        return std::filesystem::exists(file, error) ? "cannot open" : "no such file";
-    }
+    if (!in) return "cannot open";
     std::string content(count, '\0');
     in.read(content.data(), static_cast<std::streamsize>(count));
     if (in.bad()) return "cannot read";
