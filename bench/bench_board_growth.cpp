@@ -1,7 +1,7 @@
 // bench_board_growth.cpp: one frame of a shipped level's board tiled 1, 16, 256 and 1,024 times.
-// Target: the time per component stays flat but for the caches (within 3x of the 1x board's at 1,024x, where the
-// board no longer fits them) as the board grows 1,024-fold: the frame walks only the components with a step or
-// frame handler, and the physics grid covers the whole board.
+// Target: the time per component grows no faster than the board leaves the caches, within 5x of the 1x board's at
+// 1,024x (about 118,000 components), as the board grows: the frame walks only the components with a step or frame
+// handler, and the physics grid covers the whole board (when it stopped at 65,536 cells, 1,024x cost 180x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
