@@ -558,7 +558,9 @@ void CharacterController::showCharacter(std::string_view type, int index) {
 void CharacterController::show(engine::SpriteRenderer* drawer, const engine::SpriteAsset* sprite,
                                const std::string& wanted) {
     if (!sprite) {
-        report(Fault::NoSprite, "no sprite \"" + wanted + "\" in the catalogue; the old look stays");
+        // A wrong pack must show on the board: the drawer shows nothing rather than the look before.
+        report(Fault::NoSprite, "no sprite \"" + wanted + "\" in the catalogue; it shows none");
+        drawer->sprite.clear();
         return;
     }
     drawer->sprite = sprite->name;

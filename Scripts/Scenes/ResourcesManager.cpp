@@ -208,6 +208,22 @@ const engine::SpriteAsset* ResourcesManager::GetSprite(std::string_view pack, st
     return findSprite(joined({pack, speed, direction, position}));
 }
 
+std::optional<engine::PngHeader> ResourcesManager::spriteSize(const engine::SpriteAsset& sprite) const {
+    if (const auto known = sizes_.find(sprite.path); known != sizes_.end()) return known->second;
+    std::optional<engine::PngHeader> size;
+    const engine::AssetFiles* files = engine::worldAssetFiles(world());
+    engine::PngHeader header;
+    if (!files) {
+        engine::Log::error(std::string(logPrefix) + sprite.path + ": no asset files to read it from");
+    } else if (auto problem = engine::SpriteFolder::readSize(*files, sprite, header)) {
+        engine::Log::error(std::string(logPrefix) + *problem);
+    } else {
+        size = header;
+    }
+    sizes_.emplace(sprite.path, size);
+    return size;
+}
+
 std::shared_ptr<const engine::AnimatorController> ResourcesManager::GetAnimator(AnimatorPack pack) const {
     const std::string name = engine::enumName(pack);
     for (const auto& controller : timeAnimatorControllerList_) {

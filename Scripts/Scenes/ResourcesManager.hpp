@@ -4,12 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "Scripts/Scenes/AnimatorPack.hpp"
+#include "engine/assets/PngHeader.hpp"
 #include "engine/assets/SpriteAsset.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -68,6 +70,9 @@ public:
     /// Lookups that found nothing (the drawer then shows none), and the name the first of them asked for.
     std::size_t missedLookups() const { return missedLookups_; }
     const std::string& firstMissedName() const { return firstMissedName_; }
+    /// The sprite's image size, read from its file's header the first time it is asked and kept; nothing (and
+    /// one error line naming the file) when the image is missing or not a PNG. Loading opens no image.
+    std::optional<engine::PngHeader> spriteSize(const engine::SpriteAsset& sprite) const;
     /// Every sprite of the folders, in load order.
     const std::vector<engine::SpriteAsset>& spriteList() const { return spriteList_; }
     /// The enemy controllers that loaded, in load order.
@@ -89,6 +94,8 @@ private:
     /// Kept by the const lookups so that tests and tools can see a name the assets lack.
     mutable std::size_t missedLookups_ = 0;
     mutable std::string firstMissedName_;
+    /// Image path -> its size, or nothing when it could not be read; filled by spriteSize.
+    mutable std::unordered_map<std::string, std::optional<engine::PngHeader>> sizes_;
 };
 
 }  // namespace sixrealms

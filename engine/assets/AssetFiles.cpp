@@ -72,6 +72,16 @@ std::optional<std::string> AssetFiles::read(std::string_view path, std::string& 
     return readFromDisk(path, text);
 }
 
+std::optional<std::string> AssetFiles::readStart(std::string_view path, std::size_t count, std::string& bytes) const {
+    if (auto error = checkPath(path)) return "asset path " + *error;
+    if (const auto it = overlay_.find(path); it != overlay_.end()) {
+        bytes = it->second.substr(0, count);
+        return std::nullopt;
+    }
+    if (!root_) return "no such file";
+    return readStartFromDisk(path, count, bytes);
+}
+
 bool AssetFiles::exists(std::string_view path) const {
     if (checkPath(path)) return false;
     if (overlay_.find(path) != overlay_.end()) return true;
@@ -96,6 +106,23 @@ std::optional<std::string> AssetFiles::readFromDisk(std::string_view path, std::
     if (in.bad()) return "cannot read";
     if (content.size() > maximumFileBytes) return tooBigMessage();  // grew while being read
     text = std::move(content);
+    return std::nullopt;
+}
+
+std::optional<std::string> AssetFiles::readStartFromDisk(std::string_view path, std::size_t count,
+                                                         std::string& bytes) const {
+    const std::filesystem::path file = *root_ / std::filesystem::path(path);
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) return "no such file";
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot open";
+    std::string content(count, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(count));
+    if (in.bad()) return "cannot read";
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    bytes = std::move(content);
     return std::nullopt;
 }
 

@@ -34,6 +34,9 @@ public:
 
     /// Reads a whole file; returns what went wrong ("no such file", "bigger than ...").
     std::optional<std::string> read(std::string_view path, std::string& text) const;
+    /// Reads at most `count` bytes from the start of a file (fewer when the file is shorter): a header, without
+    /// the rest of the file.
+    std::optional<std::string> readStart(std::string_view path, std::size_t count, std::string& bytes) const;
     bool exists(std::string_view path) const;
 
     const std::optional<std::filesystem::path>& root() const { return root_; }
@@ -42,6 +45,7 @@ public:
 
 private:
     std::optional<std::string> readFromDisk(std::string_view path, std::string& text) const;
+    std::optional<std::string> readStartFromDisk(std::string_view path, std::size_t count, std::string& bytes) const;
 
     std::optional<std::filesystem::path> root_;
     std::map<std::string, std::string, std::less<>> overlay_;

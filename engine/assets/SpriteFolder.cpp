@@ -1,4 +1,4 @@
-// SpriteFolder.cpp: the folder index and the size of each image it lists.
+// SpriteFolder.cpp: the folder index, and the size of an image read from its header when asked.
 #include "engine/assets/SpriteFolder.hpp"
 
 #include "engine/assets/JsonFile.hpp"
@@ -41,18 +41,6 @@ std::optional<std::string> entryPath(std::string_view folder, const Json& entry,
     return std::nullopt;
 }
 
-std::optional<std::string> readImage(const AssetFiles& files, const std::string& path, SpriteAsset& sprite) {
-    std::string bytes;
-    if (auto problem = files.read(path, bytes)) return path + ": " + *problem;
-    PngHeader header;
-    if (auto problem = PngHeader::read(bytes, header)) return path + ": " + *problem;
-    sprite.name = AssetFiles::stem(path);
-    sprite.path = path;
-    sprite.width = header.width;
-    sprite.height = header.height;
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string SpriteFolder::indexPath(std::string_view folder) { return std::string(folder) + "/" + indexFileName; }
@@ -70,12 +58,18 @@ std::optional<std::string> SpriteFolder::load(const AssetFiles& files, std::stri
             continue;
         }
         SpriteAsset sprite;
-        if (auto problem = readImage(files, path, sprite)) {
-            problems.push_back(*problem);
-            continue;
-        }
+        sprite.name = AssetFiles::stem(path);
+        sprite.path = std::move(path);
         out.push_back(std::move(sprite));
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> SpriteFolder::readSize(const AssetFiles& files, const SpriteAsset& sprite,
+                                                  PngHeader& size) {
+    std::string bytes;
+    if (auto problem = files.readStart(sprite.path, PngHeader::bytesNeeded, bytes)) return sprite.path + ": " + *problem;
+    if (auto problem = PngHeader::read(bytes, size)) return sprite.path + ": " + *problem;
     return std::nullopt;
 }
 

@@ -19,8 +19,10 @@ constexpr int layerCount = 32;
 constexpr double cellCoordinateLimit = 4194304.0;  // 2^22
 // A box spanning more cells than this is cheaper to test directly on every query than to file in each cell.
 constexpr std::int64_t maxCellsPerProxy = 64;
-// The grid never holds more cells than this; far-flung boxes go to the oversize list instead.
-constexpr std::int64_t maxGridCells = 65536;
+// The grid may always hold this many cells, and more as boxes come: a level of any size is covered, while a few
+// far-flung boxes cannot make it huge (those wait in the oversize list until the boxes are many enough).
+constexpr std::int64_t baseGridCells = 65536;
+constexpr std::int64_t gridCellsPerProxy = 16;
 // Free cells kept around the boxes when the grid is laid out, so small moves do not relay it.
 constexpr int gridMargin = 8;
 // Rays look this far (relative to the coordinates involved) beside their path, to be sure to see every box the
@@ -145,6 +147,7 @@ ProxyId PhysicsWorld::create(const ProxyDesc& desc) {
     slot.alive = true;
     ++liveCount_;
     place(id, true);
+    if (stranded_ > 0 && liveCount_ >= 2 * strandedSince_) coverStranded();
     return id;
 }
 
@@ -236,6 +239,8 @@ void PhysicsWorld::place(ProxyId id, bool mayGrow) {
     if (wanted.placement == Placement::grid && !grid_.covers(wanted.cells)) {
         if (mayGrow && growGridFor(wanted.cells)) return;  // the relaying placed every proxy, this one too
         wanted = {Placement::oversize, {}};
+        slot.stranded = true;
+        if (stranded_++ == 0) strandedSince_ = liveCount_;
     }
     shapes_[id] = {slot.desc.box, layerBitOf(slot.desc.layer)};
     slot.placement = wanted.placement;
@@ -260,8 +265,14 @@ void PhysicsWorld::unplace(ProxyId id) {
         oversize_.pop_back();
     }
     if (slot.inBodies) leaveBodies(id);
+    if (slot.stranded) --stranded_;
+    slot.stranded = false;
     slot.placement = Placement::none;
     slot.cells = {};
+}
+
+std::int64_t PhysicsWorld::gridCellBudget() const {
+    return std::max(baseGridCells, gridCellsPerProxy * static_cast<std::int64_t>(liveCount_));
 }
 
 bool PhysicsWorld::growGridFor(const CellRange& cells) {
@@ -269,9 +280,10 @@ bool PhysicsWorld::growGridFor(const CellRange& cells) {
     const CellRange needed = widen(old.empty() ? cells : unite(old, cells), gridMargin, gridMargin);
     // Growing by half again keeps a box drifting outwards from relaying the grid at every step.
     const CellRange roomy = widen(needed, (needed.x1 - needed.x0 + 1) / 2, (needed.y1 - needed.y0 + 1) / 2);
-    if (roomy.area() <= maxGridCells) {
+    const std::int64_t budget = gridCellBudget();
+    if (roomy.area() <= budget) {
         grid_.reset(roomy);
-    } else if (needed.area() <= maxGridCells) {
+    } else if (needed.area() <= budget) {
         grid_.reset(needed);
     } else {
         return false;
@@ -280,17 +292,41 @@ bool PhysicsWorld::growGridFor(const CellRange& cells) {
     return true;
 }
 
+void PhysicsWorld::coverStranded() {
+    // The boxes are now twice as many as when the first was left out: the budget may cover them all.
+    // The cells of every box that belongs in the grid, not the grid's roomy bounds: only they need covering.
+    CellRange all;
+    for (ProxyId id = 1; id < slots_.size(); ++id) {
+        const Slot& slot = slots_[id];
+        if (slot.placement != Placement::grid && !slot.stranded) continue;
+        const CellRange cells = slot.stranded ? wantedPlacement(slot.desc).cells : slot.cells;
+        all = all.empty() ? cells : unite(all, cells);
+    }
+    const CellRange needed = widen(all, gridMargin, gridMargin);
+    if (needed.area() > gridCellBudget()) {
+        strandedSince_ = liveCount_;
+        return;
+    }
+    grid_.reset(needed);
+    rebuildPlacements();
+}
+
 void PhysicsWorld::rebuildPlacements() {
+    // A box left out before is still waiting from then on, not from this relaying.
+    const std::size_t waitingSince = stranded_ > 0 ? strandedSince_ : liveCount_;
     oversize_.clear();
     bodies_.clear();
+    stranded_ = 0;
     for (Slot& slot : slots_) {
         slot.placement = Placement::none;
         slot.cells = {};
         slot.inBodies = false;
+        slot.stranded = false;
     }
     for (ProxyId id = 1; id < slots_.size(); ++id) {
         if (slots_[id].alive) place(id, false);
     }
+    if (stranded_ > 0) strandedSince_ = std::min(strandedSince_, waitingSince);
 }
 
 void PhysicsWorld::joinBodies(ProxyId id) {

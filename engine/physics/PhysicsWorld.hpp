@@ -97,6 +97,7 @@ private:
         std::uint32_t oversizeIndex = 0;  // when placed in the oversize list
         std::uint32_t bodyIndex = 0;      // when in the body list
         bool inBodies = false;
+        bool stranded = false;            // in the oversize list only because the grid could not reach it
     };
     /// What the hot loops read, packed apart from the rest of the slot.
     struct Shape {
@@ -121,6 +122,10 @@ private:
     void place(ProxyId id, bool mayGrow);
     void unplace(ProxyId id);
     bool growGridFor(const CellRange& cells);
+    /// How many cells the grid may hold with the boxes there are now.
+    std::int64_t gridCellBudget() const;
+    /// Lays the grid out over the stranded boxes too, when the budget now allows it.
+    void coverStranded();
     void rebuildPlacements();
     void joinBodies(ProxyId id);
     void leaveBodies(ProxyId id);
@@ -147,6 +152,8 @@ private:
 
     BucketGrid grid_;
     std::vector<ProxyId> oversize_;  // placed proxies that are too big or too far out for the grid
+    std::size_t stranded_ = 0;       // of them, the ones that fit a cell range but lie beyond the grid's budget
+    std::size_t strandedSince_ = 0;  // the proxy count when the first of them was left out
     std::vector<ProxyId> bodies_;    // placed proxies with a body: the only ones that search for pairs
 
     std::vector<TriggerPair> touching_;  // sorted

@@ -284,28 +284,44 @@ void World::flushDestruction() {
 
 // --- the frame loop --------------------------------------------------------------------------------------
 
-const std::vector<Component*>& World::handlerOrder() {
-    if (handlerOrderVersion_ != structureVersion_) {
-        handlerOrder_.clear();
+const World::HandlerLists& World::handlerLists() {
+    if (handlerListsVersion_ != structureVersion_) {
+        // Only a change of shape walks every component; a frame walks the components with handlers alone.
+        handlerLists_.fixedUpdate.clear();
+        handlerLists_.update.clear();
         for (GameObject* root : roots_) {
             root->forEachInHierarchy([&](GameObject& o) {
-                for (const auto& c : o.components_) handlerOrder_.push_back(c.get());
+                for (const auto& c : o.components_) {
+                    if (c->wantsFixedUpdate_) handlerLists_.fixedUpdate.push_back(c.get());
+                    if (c->wantsUpdate_) handlerLists_.update.push_back(c.get());
+                }
             });
         }
-        handlerOrderVersion_ = structureVersion_;
+        handlerListsVersion_ = structureVersion_;
     }
-    return handlerOrder_;
+    return handlerLists_;
+}
+
+void World::dropComponentsWithout(std::vector<Component*>& list, bool Component::*wants) {
+    std::erase_if(list, [wants](const Component* c) { return !(c->*wants); });
 }
 
 void World::fixedStep() {
     clock_.setInFixedStep(true);
     runPendingStarts();
-    // The list is rebuilt only here; components made meanwhile wait for the next pass, and none is freed
-    // before the end of the frame, so walking it by index is safe.
-    const std::vector<Component*>& order = handlerOrder();
+    // The lists are rebuilt only here and in the frame pass; components made meanwhile wait for the next pass,
+    // and none is freed before the end of the frame, so walking a list by index is safe.
+    const std::vector<Component*>& order = handlerLists().fixedUpdate;
+    bool someHaveNone = false;
     for (std::size_t i = 0, n = order.size(); i < n; ++i) {
         Component* c = order[i];
-        if (c->wantsFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->fixedUpdate();
+            someHaveNone = someHaveNone || !c->wantsFixedUpdate_;
+        }
+    }
+    if (someHaveNone && handlerListsVersion_ == structureVersion_) {
+        dropComponentsWithout(handlerLists_.fixedUpdate, &Component::wantsFixedUpdate_);
     }
     physics_->step();
     clock_.setInFixedStep(false);
@@ -321,10 +337,17 @@ void World::dispatchPointerEvents() {
 
 void World::updatePass() {
     runPendingStarts();
-    const std::vector<Component*>& order = handlerOrder();
+    const std::vector<Component*>& order = handlerLists().update;
+    bool someHaveNone = false;
     for (std::size_t i = 0, n = order.size(); i < n; ++i) {
         Component* c = order[i];
-        if (c->wantsUpdate_ && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->update();
+            someHaveNone = someHaveNone || !c->wantsUpdate_;
+        }
+    }
+    if (someHaveNone && handlerListsVersion_ == structureVersion_) {
+        dropComponentsWithout(handlerLists_.update, &Component::wantsUpdate_);
     }
 }
 

@@ -126,6 +126,8 @@ public:
     void beginStaging();
     void endStaging(bool keep);
     bool staging() const { return staging_; }
+    /// The roots a scene source has placed so far while staging, in order.
+    const std::vector<GameObject*>& stagedRoots() const { return stagedRoots_; }
     void onActivityChanged(GameObject& object, bool nowActive);
     void onComponentEnabledChanged(Component& component);
     void onComponentAttached(Component& component);
@@ -143,7 +145,14 @@ private:
     void destroyComponentNow(Component& component);
     void detachFromParent(GameObject& object);
     void notifyDestroyed(GameObject& object);
-    const std::vector<Component*>& handlerOrder();
+    /// The components that may have a physics-step or a frame handler, each list in hierarchy order.
+    struct HandlerLists {
+        std::vector<Component*> fixedUpdate;
+        std::vector<Component*> update;
+    };
+    const HandlerLists& handlerLists();
+    /// Drops from a list the components whose class turned out to have no such handler.
+    static void dropComponentsWithout(std::vector<Component*>& list, bool Component::*wants);
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
 
     Clock clock_;
@@ -167,8 +176,8 @@ private:
     std::string activeSceneName_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;
-    std::uint64_t handlerOrderVersion_ = 0;
-    std::vector<Component*> handlerOrder_;
+    std::uint64_t handlerListsVersion_ = 0;
+    HandlerLists handlerLists_;
 };
 
 template <class T>

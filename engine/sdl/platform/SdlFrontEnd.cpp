@@ -106,6 +106,8 @@ public:
 
 private:
     bool openWindow();
+    /// After the first frame is shown: the window appears without waiting for the search for controllers.
+    void openControllers();
     void openAudio();
     bool openSession(int& status);
     bool openRenderer();
@@ -176,9 +178,6 @@ bool WindowedGame::openWindow() {
         explainNoDisplay(err_, "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::info(std::string("no game controller support: ") + SDL_GetError());
-    }
     // A touch screen sends both finger and mouse events; the game reads the fingers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     const auto [width, height] = screenOfRun(options_);
@@ -189,6 +188,13 @@ bool WindowedGame::openWindow() {
         return false;
     }
     return true;
+}
+
+void WindowedGame::openControllers() {
+    // Looking for controllers takes a while; the pads already plugged in arrive as device events all the same.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::info(std::string("no game controller support: ") + SDL_GetError());
+    }
 }
 
 void WindowedGame::openAudio() {
@@ -421,6 +427,7 @@ void WindowedGame::paceFrame(SteadyClock::time_point frameStart) {
 }
 
 void WindowedGame::loop() {
+    bool controllersOpen = false;
     while (!quit_) {
         const auto frameStart = SteadyClock::now();
         const std::vector<PointerEvent> live = routeToAdvert(pollEvents());
@@ -428,6 +435,10 @@ void WindowedGame::loop() {
         session_.step(live);
         drawFrame();
         if (options_.secondsGiven && session_.reached(options_.seconds)) break;
+        if (!controllersOpen) {
+            openControllers();  // in the first frame's spare time
+            controllersOpen = true;
+        }
         paceFrame(frameStart);
     }
 }

@@ -154,6 +154,13 @@ bool SdlRenderer::prepareLayer(int width, int height) {
 
 void SdlRenderer::drawStaticLayer(std::uint64_t key, const std::vector<DrawCommand>& commands, std::size_t count) {
     if (count == 0) return;
+    // A layer pays off only for tiles that stay: the first frame of a board (and of each change of it) draws
+    // them straight to the screen, which also keeps the window's first frame as quick as a plain one.
+    if (layerKey_ != key && lastSeenKey_ != key) {
+        lastSeenKey_ = key;
+        Renderer::drawStaticLayer(key, commands, count);
+        return;
+    }
     const int width = roundToInt(screenSize_.x);
     const int height = roundToInt(screenSize_.y);
     if (width <= 0 || height <= 0 || !prepareLayer(width, height)) {

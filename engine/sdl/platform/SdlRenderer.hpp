@@ -19,8 +19,9 @@ namespace engine {
 /// Finds the asset path of a sprite by its catalogue name; empty when the catalogue has no such sprite.
 using SpritePathLookup = std::function<std::optional<std::string>(const std::string& sprite)>;
 
-/// Textures are loaded on first use and kept; a sprite that cannot be loaded is reported once and then drawn as
-/// nothing. The static layer is drawn into a texture of its own and redrawn only when its key changes.
+/// Textures are loaded when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
+/// then drawn as nothing. Static tiles seen in two frames running are drawn into a layer texture of their own and
+/// redrawn only when their key changes; the first frame of a board draws them straight, with no layer to make.
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup);
@@ -57,6 +58,8 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     std::optional<std::uint64_t> layerKey_;
+    /// The key of the last frame's static commands, so a layer is made only for a board seen twice.
+    std::optional<std::uint64_t> lastSeenKey_;
     bool layerUnsupported_ = false;
     float screenHeight_ = 0.0f;
     Vector2 screenSize_;

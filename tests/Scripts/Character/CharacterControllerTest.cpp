@@ -10,6 +10,8 @@
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
+#include "Scripts/Scenes/ResourcesManager.hpp"
+#include "engine/assets/SpriteFolder.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/Scripts/Character/CharacterScene.hpp"
@@ -150,6 +152,49 @@ TEST(CharacterVillageTest, TapThatSlidesOffRestoresTheStandingSpriteAndLoadsNoth
     EXPECT_EQ(scene.spriteOf(), "merlin_idle_0");
     EXPECT_EQ(scene.interfaceAnimator().triggerCount(LP::closingTrigger), 0);
     EXPECT_EQ(scene.fixture.world.activeSceneName(), "VillageScene");
+}
+
+TEST(CharacterLookTest, ASpriteTheCatalogueLacksShowsNoneAndSaysWhichName) {
+    struct LookCase {
+        const char* label;
+        const char* pack;
+        /// The catalogue's merlin pack without this sprite (nullptr: the whole pack).
+        const char* dropped;
+        const char* standing;
+        const char* afterTap;
+        const char* missingName;
+    };
+    const LookCase cases[] = {
+        {"a pack the catalogue lacks", "nobody", nullptr, "", "", "\"nobody_idle_0\""},
+        {"a pack without its jump", "merlin", "merlin_jump_1.png", "merlin_idle_0", "", "\"merlin_jump_1\""},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CharacterScene scene;
+        if (c.dropped) {
+            const std::string folder = std::string(sixrealms::ResourcesManager::resourcesFolder) +
+                                       std::string(sixrealms::ResourcesManager::spriteFolders()[0]);
+            engine::Json index;
+            for (const char* file : {"merlin_idle_0.png", "merlin_idle_2.png", "merlin_jump_1.png",
+                                     "merlin_turn_1.png", "speak_left.png", "speak_right.png"}) {
+                if (std::string(file) != c.dropped) index["sprites"].push_back(file);
+            }
+            scene.fixture.addFile(engine::SpriteFolder::indexPath(folder), index.dump());
+        }
+        scene.addTarget("LevelsForestScene");
+        std::string json = CharacterScene::sceneJson({"VillageScene", {{"Merlin", R"("Region": "Forest")"}}});
+        const std::string authoredPack = R"("Character": "merlin")";
+        json.replace(json.find(authoredPack), authoredPack.size(), std::string(R"("Character": ")") + c.pack + "\"");
+        ASSERT_TRUE(scene.fixture.loadScene(json));
+        scene.fixture.frames(1);
+        EXPECT_EQ(scene.spriteOf(), c.standing) << "the authored look does not stay";
+
+        scene.fixture.pointerDown(scene.screenOf("Merlin"));
+        scene.fixture.pointerUp(scene.screenOf("Merlin"));
+        EXPECT_EQ(scene.spriteOf(), c.afterTap) << "the pressed look does not stay";
+        EXPECT_EQ(errorsContaining(scene, std::string("no sprite ") + c.missingName + " in the catalogue; it shows none"),
+                  1u);
+    }
 }
 
 TEST(CharacterVillageTest, LockedDoorsAndCharactersInLevelsIgnoreTaps) {

@@ -41,6 +41,21 @@ constexpr const char* managersScene = R"({"scene": "CatalogueScene", "objects": 
 
 std::string nameOf(const engine::SpriteAsset* sprite) { return sprite ? sprite->name : "(none)"; }
 
+/// Error lines that hold the fragment.
+std::size_t errorLinesWith(const engine::LogCapture& log, std::string_view fragment) {
+    std::size_t lines = 0;
+    for (const auto& line : log.lines()) {
+        if (line.level == engine::LogLevel::Error && line.text.find(fragment) != std::string::npos) ++lines;
+    }
+    return lines;
+}
+
+/// The side of a square sprite as its header gives it, or 0 when it has none.
+std::uint32_t widthOf(const ResourcesManager& catalogue, const engine::SpriteAsset* sprite) {
+    const auto size = sprite ? catalogue.spriteSize(*sprite) : std::nullopt;
+    return size ? size->width : 0u;
+}
+
 TEST(ResourcesManagerTest, LookupsJoinThePackAndPartsWithUnderscoresAndMatchExactly) {
     testsupport::SceneFixture fixture;
     addFolder(fixture, 1, {"speak_right.png", "speak_right_0.png"});
@@ -89,7 +104,7 @@ TEST(ResourcesManagerTest, TheSpriteLoadedFirstWinsASharedName) {
     const engine::SpriteAsset* left = catalogue.GetSprite("speak", "left");
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->path, resourceFolder(2) + "/speak_left.png") << "folder 2 loads before folders 48 and 50";
-    EXPECT_EQ(left->width, 8u);
+    EXPECT_EQ(widthOf(catalogue, left), 8u);
 
     const engine::SpriteAsset* right = catalogue.GetSprite("speak", "right");
     ASSERT_NE(right, nullptr);
@@ -122,34 +137,60 @@ TEST(ResourcesManagerTest, LookupsAnswerWhatAScanFromTheStartWould) {
         }
         EXPECT_EQ(catalogue.GetSprite("shared", static_cast<int>(k)), scanned) << name;
         if (scanned) {
-            EXPECT_EQ(scanned->width, k) << name << " comes from folder " << k << " first";
+            EXPECT_EQ(widthOf(catalogue, scanned), k) << name << " comes from folder " << k << " first";
         }
     }
 }
 
-TEST(ResourcesManagerTest, ImagesThatCannotBeReadAreNamedAndSkipped) {
+TEST(ResourcesManagerTest, BadIndexEntriesAreNamedAndSkippedAndImagesAreOnlyReadWhenTheirSizeIsAsked) {
     testsupport::SceneFixture fixture;
     const std::string folder = resourceFolder(37);
     fixture.addFile(engine::SpriteFolder::indexPath(folder),
                     R"({"sprites": ["magicstick_0.png", "magicstick_1.png", "gone.png", "notes.txt"]})");
-    fixture.addFile(folder + "/magicstick_0.png", pngHeaderBytes(16, 16));
+    fixture.addFile(folder + "/magicstick_0.png", pngHeaderBytes(16, 24));
     fixture.addFile(folder + "/magicstick_1.png", "GIF89a, not a PNG at all");
     addFolder(fixture, 48, {"king_spawn_0.png"});
     fixture.addFile(engine::SpriteFolder::indexPath(resourceFolder(50)), R"({"sprites": "excalibur_0.png"})");
     ASSERT_TRUE(fixture.loadScene(managersScene));
     const ResourcesManager& catalogue = *ResourcesManager::Instance;
 
-    EXPECT_NE(catalogue.GetSprite("magicstick", 0), nullptr);
-    EXPECT_EQ(catalogue.GetSprite("magicstick", 1), nullptr);
     EXPECT_NE(catalogue.GetSprite("king", "spawn", 0), nullptr) << "a later folder still loads";
-    EXPECT_TRUE(fixture.log.contains(folder + "/magicstick_1.png: not a PNG file", engine::LogLevel::Error));
-    EXPECT_TRUE(fixture.log.contains(folder + "/gone.png: no such file", engine::LogLevel::Error));
+    EXPECT_EQ(nameOf(catalogue.findSprite("notes")), "(none)");
     EXPECT_TRUE(fixture.log.contains("sprites[3]: \"notes.txt\" is not a .png file name", engine::LogLevel::Error));
     // The 47 folders with no index and the one with a broken index are summed up in one line.
     EXPECT_TRUE(fixture.log.contains("48 of 50 sprite folders could not be read; the first: " +
                                          resourceFolder(1) + "/index.json: no such file",
                                      engine::LogLevel::Error));
     EXPECT_TRUE(fixture.log.contains("14 of 14 animation controllers could not be read", engine::LogLevel::Error));
+    // Loading opened no image: the unreadable ones are listed, and only asking for their size finds them out.
+    EXPECT_FALSE(fixture.log.contains("magicstick_1.png"));
+    EXPECT_FALSE(fixture.log.contains("gone.png"));
+
+    struct Case {
+        const char* name;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+        const char* errorLine;
+    };
+    const std::vector<Case> cases = {
+        {"magicstick_0", std::pair{16u, 24u}, nullptr},
+        {"magicstick_1", std::nullopt, "/magicstick_1.png: not a PNG file"},
+        {"gone", std::nullopt, "/gone.png: no such file"},
+    };
+    for (const Case& c : cases) {
+        const engine::SpriteAsset* sprite = catalogue.findSprite(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name << " is listed, so it is in the catalogue";
+        for (int ask = 0; ask < 2; ++ask) {
+            const auto size = catalogue.spriteSize(*sprite);
+            ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+            if (size) {
+                EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+            }
+        }
+        if (c.errorLine) {
+            EXPECT_EQ(errorLinesWith(fixture.log, folder + c.errorLine), 1u)
+                << c.name << ": one line naming the file, however often it is asked";
+        }
+    }
 }
 
 TEST(ResourcesManagerTest, SetsTheFramePacingTo30WithoutVerticalSync) {
@@ -336,8 +377,10 @@ TEST_F(ShippedCatalogueTest, EveryLookupTheGameMakesFindsASprite) {
 
     const engine::SpriteAsset* bridge = c.GetSprite("forest_platform", "bridge", "bighorizontal", 2);
     ASSERT_NE(bridge, nullptr);
-    EXPECT_EQ(bridge->width, 80u) << "five tiles of 16 pixels";
-    EXPECT_EQ(bridge->height, 16u);
+    const auto bridgeSize = c.spriteSize(*bridge);
+    ASSERT_TRUE(bridgeSize);
+    EXPECT_EQ(bridgeSize->width, 80u) << "five tiles of 16 pixels";
+    EXPECT_EQ(bridgeSize->height, 16u);
 }
 
 TEST(ShippedResourcesTest, EachFolderIndexListsExactlyTheImagesItHoldsAndTheWholeStaysSmall) {
@@ -351,7 +394,12 @@ TEST(ShippedResourcesTest, EachFolderIndexListsExactlyTheImagesItHoldsAndTheWhol
         ASSERT_FALSE(engine::SpriteFolder::load(files, folder, sprites, problems)) << folder;
         EXPECT_TRUE(problems.empty()) << problems.front();
         std::set<std::string> listed;
-        for (const engine::SpriteAsset& sprite : sprites) listed.insert(sprite.path);
+        for (const engine::SpriteAsset& sprite : sprites) {
+            listed.insert(sprite.path);
+            engine::PngHeader size;
+            const auto unreadable = engine::SpriteFolder::readSize(files, sprite, size);
+            EXPECT_FALSE(unreadable) << *unreadable;
+        }
         std::set<std::string> onDisk;
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(SIXREALMS_ASSET_DIR) / folder)) {
             if (entry.path().extension() == ".png") {

@@ -1,5 +1,6 @@
 // AssetFilesTest.cpp: asset paths never leave the assets folder; memory files stand in for disk files.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,39 @@ TEST(AssetFilesTest, MemoryFilesTakeThePlaceOfDiskFiles) {
     EXPECT_NE(text.find("\"Crate\""), std::string::npos);
     EXPECT_EQ(files.read("prefabs/Nothing.json", text), "no such file");
     EXPECT_EQ(files.read("prefabs", text), "not a regular file");
+}
+
+TEST(AssetFilesTest, TheStartOfAFileIsReadWithoutTheRest) {
+    AssetFiles files(dataFolder);
+    files.addFile("memory/short.bin", "abc");
+    std::string whole;
+    ASSERT_EQ(files.read("prefabs/Crate.json", whole), std::nullopt);
+    struct StartCase {
+        const char* path;
+        std::size_t count;
+        std::optional<std::string> bytes;  // nothing: refused with `problem`
+        const char* problem;
+    };
+    const std::vector<StartCase> cases{
+        {"prefabs/Crate.json", 5, whole.substr(0, 5), nullptr},
+        {"prefabs/Crate.json", whole.size() + 100, whole, nullptr},
+        {"memory/short.bin", 2, "ab", nullptr},
+        {"memory/short.bin", 24, "abc", nullptr},
+        {"prefabs/Nothing.json", 24, std::nullopt, "no such file"},
+        {"prefabs", 24, std::nullopt, "not a regular file"},
+        {"../build-list.json", 24, std::nullopt, "asset path reaches outside the assets folder (\"..\")"},
+    };
+    for (const StartCase& c : cases) {
+        std::string bytes = "untouched";
+        const auto problem = files.readStart(c.path, c.count, bytes);
+        if (c.bytes) {
+            EXPECT_EQ(problem, std::nullopt) << c.path;
+            EXPECT_EQ(bytes, *c.bytes) << c.path << " " << c.count;
+        } else {
+            EXPECT_EQ(problem, c.problem) << c.path;
+            EXPECT_EQ(bytes, "untouched") << c.path;
+        }
+    }
 }
 
 TEST(AssetFilesTest, StemDropsTheFolderAndTheLastExtension) {

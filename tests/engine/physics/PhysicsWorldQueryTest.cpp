@@ -283,6 +283,62 @@ TEST(PhysicsWorldRay, BoxesFarApartAreAllFound) {
     EXPECT_EQ(world.overlapCircleAll({200000.5f, 0.5f}, 0.5f, allLayers), std::vector<ProxyId>{faraway});
 }
 
+TEST(PhysicsWorldRay, ABoardWiderThanTheFirstGridIsProbedRightAsItFillsAndEmpties) {
+    // Two islands of walls far apart, the far one placed while the grid cannot reach it, then the near one filled.
+    constexpr int columns = 1200;
+    constexpr int rows = 64;
+    constexpr int islandWidth = 150;
+    engine::PhysicsWorld world;
+    const ProxyId corner = world.create(solid(tileBox(0.0f, 0.0f), wallLayer));
+    const ProxyId farCorner = world.create(solid(tileBox(columns - 1, rows - 1), wallLayer));
+    std::vector<ProxyId> farWalls;
+    for (int y = 0; y < rows; y += 2) {
+        for (int x = columns - islandWidth; x < columns - 4; x += 3) {
+            farWalls.push_back(world.create(solid(tileBox(x, y), wallLayer)));
+        }
+    }
+    std::vector<ProxyId> nearWalls;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 2; x < islandWidth; ++x) nearWalls.push_back(world.create(solid(tileBox(x, y), wallLayer)));
+    }
+    const ProxyId hero = world.create(trigger(boxAt(columns - 1.9f, rows - 0.9f, 0.8f, 0.8f), 1));
+
+    struct Probe {
+        const char* what;
+        Vector2 origin;
+        Vector2 direction;
+        float length;
+        ProxyId expected;
+        float distance;
+    };
+    const std::vector<Probe> probes = {
+        {"from the first corner", {0.5f, 0.5f}, Vector2::right(), probeLength, corner, 0.0f},
+        {"past the corner to the near island", {1.5f, 0.5f}, Vector2::right(), probeLength, nearWalls.front(), 0.5f},
+        {"over the empty middle to the far island", {islandWidth + 0.5f, 0.5f}, Vector2::right(), inf,
+         farWalls.front(), columns - islandWidth - islandWidth - 0.5f},
+        {"down the last column onto the far corner", {columns - 0.5f, rows + 4.5f}, Vector2::down(), probeLength,
+         farCorner, 4.5f},
+        {"along the far island's top row", {columns - 0.5f, rows - 1.5f}, Vector2::left(), probeLength,
+         farWalls.back(), 4.5f},
+    };
+    for (const Probe& p : probes) {
+        const RayHit hit = world.rayCast(p.origin, p.direction, p.length, wallMask);
+        EXPECT_EQ(hit.proxy, p.expected) << p.what;
+        EXPECT_EQ(hit.distance, p.distance) << p.what;
+    }
+    EXPECT_EQ(world.overlapCircle({columns - 0.5f, rows - 0.5f}, 0.5f, wallMask), farCorner);
+    world.create(trigger(tileBox(columns - 2.0f, rows - 1.0f)));
+    const engine::TriggerChanges met = world.updatePairs();
+    ASSERT_EQ(met.enters.size(), 1u) << "the hero at the far corner meets the trigger beside it";
+    EXPECT_TRUE(met.enters.front().a == hero || met.enters.front().b == hero);
+
+    // Emptied again down to the corners, the board still answers the same.
+    for (const ProxyId wall : nearWalls) world.destroy(wall);
+    for (const ProxyId wall : farWalls) world.destroy(wall);
+    EXPECT_EQ(world.rayCast({1.5f, 0.5f}, Vector2::right(), inf, wallMask).proxy, ProxyId{0});
+    EXPECT_EQ(world.rayCast({columns - 0.5f, rows + 4.5f}, Vector2::down(), probeLength, wallMask).proxy, farCorner);
+}
+
 // ---- circle overlaps ----
 
 struct CircleCase {

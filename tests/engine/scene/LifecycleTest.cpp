@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/Event.hpp"
@@ -293,6 +294,60 @@ TEST_F(LifecycleTest, InactiveObjectsAndDisabledComponentsGetNoHandlers) {
     EXPECT_LT(indexOf(journal, "C enable"), indexOf(journal, "C fixed"));
     EXPECT_EQ(indexOf(journal, "Q fixed"), journal.size());
     (void)r;
+}
+
+/// A component with creation handlers only: the frames stop visiting it.
+class Quiet : public engine::Component {
+public:
+    Journal* journal = nullptr;
+    void start() override { journal->push_back(gameObject().name() + " quiet start"); }
+};
+
+/// The frame handlers of one frame, in the order they ran.
+Journal frameHandlers(World& world, Journal& journal) {
+    journal.clear();
+    world.frame(1.0f / 30.0f);
+    Journal handlers;
+    for (const std::string& line : journal) {
+        if (line.ends_with(" update")) handlers.push_back(line);
+    }
+    return handlers;
+}
+
+TEST_F(LifecycleTest, FrameHandlersKeepHierarchyOrderAsComponentsComeGoAndWake) {
+    GameObject& a = world.createObject("A");
+    a.addComponent<Quiet>().journal = &journal;
+    addRecorder(a, journal, true);
+    GameObject& b = world.createObject("B");
+    Recorder& late = addRecorder(b, journal, true);
+    late.setEnabled(false);
+    GameObject& c = world.createObject("C");
+    addRecorder(c, journal, true);
+    EXPECT_EQ(frameHandlers(world, journal), (Journal{"A update", "C update"}));
+
+    struct Change {
+        const char* label;
+        std::function<void()> apply;
+        Journal expected;
+    };
+    GameObject* added = nullptr;
+    const std::vector<Change> changes = {
+        {"a frame with nothing new", [] {}, {"A update", "C update"}},
+        {"a component enabled later", [&] { late.setEnabled(true); }, {"A update", "B update", "C update"}},
+        {"a child added under the first root runs before the later roots",
+         [&] { added = &world.createObject("A0", &a); addRecorder(*added, journal, true); },
+         {"A update", "A0 update", "B update", "C update"}},
+        {"a component without handlers added at run time", [&] { c.addComponent<Quiet>().journal = &journal; },
+         {"A update", "A0 update", "B update", "C update"}},
+        {"a destroyed object", [&] { world.destroy(*added); }, {"A update", "B update", "C update"}},
+        {"a destroyed component", [&] { world.destroy(late); }, {"A update", "C update"}},
+        {"an object moved under another", [&] { a.setParent(&c); }, {"C update", "A update"}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(frameHandlers(world, journal), change.expected) << change.label << ", the frame after it";
+        EXPECT_EQ(frameHandlers(world, journal), change.expected) << change.label << ", the next frame";
+    }
 }
 
 TEST_F(LifecycleTest, AnObjectCreatedInactiveAwakesWhenFirstActivated) {
