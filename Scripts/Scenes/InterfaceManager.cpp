@@ -244,15 +244,15 @@ void InterfaceManager::showUnlockLook(const char* spriteType) {
     const engine::SpriteAsset* sprite = catalogue->GetSprite(buttonsPack, spriteType);
     if (!sprite) {
         reportOnce("finds no sprite \"" + std::string(buttonsPack) + "_" + spriteType +
-                   "\" in the catalogue; the unlock button keeps its look");
-        return;
+                   "\" in the catalogue; the unlock button shows none");
     }
     if (!button.getComponent<engine::Image>() && !button.getComponent<engine::SpriteRenderer>()) {
         reportOnce("has an unlock button without an Image or SpriteRenderer to show its look on");
         return;
     }
-    // Through the button, so that a press shows this look again when the finger lifts.
-    button.setNormalSprite(sprite->name);
+    // Through the button, so that a press shows this look again when the finger lifts. A name the catalogue
+    // lacks shows nothing rather than a look that says the wrong thing.
+    button.setNormalSprite(sprite ? sprite->name : std::string());
 }
 
 bool InterfaceManager::networkReachable() {

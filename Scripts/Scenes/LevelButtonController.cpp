@@ -124,16 +124,14 @@ void LevelButtonController::showSprite(int index) {
     }
     const std::string pack = spritePack();
     const engine::SpriteAsset* sprite = catalogue->GetSprite(pack, index);
-    if (!sprite) {
-        reportOnce("finds no sprite \"" + pack + "_" + std::to_string(index) + "\"; the button keeps its look");
-        return;
-    }
+    if (!sprite) reportOnce("finds no sprite \"" + pack + "_" + std::to_string(index) + "\"; the button shows none");
     std::string* shown = shownSprite();
     if (!shown) {
         reportOnce("has no SpriteRenderer or Image to show its look on");
         return;
     }
-    *shown = sprite->name;
+    // A name the catalogue lacks shows nothing rather than an old look that says the wrong thing.
+    *shown = sprite ? sprite->name : std::string();
 }
 
 void LevelButtonController::reportOnce(const std::string& message) {

@@ -399,6 +399,24 @@ TEST_F(InterfaceManagerTest, OnAFreshLaunchADesertLevelOnTheFrontierOffersTheUnl
     EXPECT_EQ(look("Interface/Unlock"), unlockedLook);
 }
 
+TEST_F(InterfaceManagerTest, AnUnlockLookTheCatalogueLacksShowsNoneInsteadOfTheAuthoredLook) {
+    addSprites(fixture, {unlockedLook});  // the catalogue lacks the locked look
+    installAdsManager(Region::Forest);
+    setFrontier(3);
+    loadLevel("LevelForest_03_Scene");
+
+    // The authored look would pass for a button ready to press; with its sprite missing it shows nothing.
+    EXPECT_EQ(look("Interface/Unlock"), "");
+    EXPECT_FALSE(button("Interface/Unlock").interactable);
+    EXPECT_TRUE(fixture.log.contains("finds no sprite \"buttons_ad_unavailable\" in the catalogue; the unlock "
+                                     "button shows none",
+                                     engine::LogLevel::Error));
+
+    service->answerLastLoad(true);
+    fixture.seconds(5.1);
+    EXPECT_EQ(look("Interface/Unlock"), unlockedLook);
+}
+
 TEST_F(InterfaceManagerTest, OnTheFrontierTheButtonWaitsForAnAdvertThatCanBeShown) {
     installAdsManager(Region::Forest);
     setFrontier(3);

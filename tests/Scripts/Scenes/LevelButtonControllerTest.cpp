@@ -260,7 +260,7 @@ TEST_F(LevelButtonControllerTest, LockedLevelIgnoresTouches) {
     EXPECT_EQ(fixture.world.activeSceneName(), "LevelsDesertScene");
 }
 
-TEST_F(LevelButtonControllerTest, MissingCatalogueOrSpriteKeepsTheLookAndIsLoggedOnce) {
+TEST_F(LevelButtonControllerTest, WithoutACatalogueTheLookStaysAndASpriteItLacksShowsNoneBothLoggedOnce) {
     fixture.preferences().setInt(LP::currentLevelKey, 57);
     ASSERT_TRUE(fixture.loadScene(selectionScene({{"Desert7", "Desert", 7}}, false)));
     fixture.frames(1);
@@ -275,9 +275,10 @@ TEST_F(LevelButtonControllerTest, MissingCatalogueOrSpriteKeepsTheLookAndIsLogge
     local.preferences().setInt(LP::currentLevelKey, 57);
     ASSERT_TRUE(local.loadScene(selectionScene({{"Swamp7", "Swamp", 7}})));
     local.frames(1);
-    EXPECT_EQ(local.component<engine::SpriteRenderer>("Swamp7/Sprite").sprite, "authored");
+    // The authored look would pass for a level's state; a name the catalogue lacks shows nothing instead.
+    EXPECT_EQ(local.component<engine::SpriteRenderer>("Swamp7/Sprite").sprite, "");
     ASSERT_EQ(buttonErrors(local.log), 1u);
-    EXPECT_TRUE(local.log.contains("swamp_button_0", engine::LogLevel::Error));
+    EXPECT_TRUE(local.log.contains("no sprite \"swamp_button_0\"; the button shows none", engine::LogLevel::Error));
 }
 
 }  // namespace
