@@ -29,6 +29,7 @@ constexpr char scenePieceSeparator = '_';
 constexpr std::size_t characterRendererPlace = 0;
 constexpr std::size_t dialogRendererPlace = 1;
 constexpr std::size_t indicationRendererPlace = 2;
+constexpr float half = 0.5f;
 
 /// The level piece of a scene name exactly as written ("07" in "LevelForest_07_Scene"); empty without a "_".
 std::string levelPiece(std::string_view sceneName) {
@@ -295,6 +296,15 @@ void CharacterController::fitDialog() {
         keepOnScreen(box);
         return box;
     };
+    // Beside the speaker at its own height: where both rows above it hold other pieces.
+    auto level = [&](bool right) {
+        Box box = beside(right);
+        const float height = box.height();
+        box.min.y = (speaker.min.y + speaker.max.y - height) * half;
+        box.max.y = box.min.y + height;
+        keepOnScreen(box);
+        return box;
+    };
     const std::vector<CharacterController::Area> others = piecesToKeepClear();
     auto covered = [&](const Box& box) {
         std::size_t count = 0;
@@ -303,19 +313,22 @@ void CharacterController::fitDialog() {
         }
         return count;
     };
-    // The authored side first, then the other; above the speaker first, then beside it. The first place that
-    // leaves the speaker and the others in sight wins, else the one that hides the fewest of them.
+    // The authored side first, then the other; above the speaker first, then beside it, then beside it at its
+    // height. The first place that leaves the speaker and the others in sight wins, else the one that hides the
+    // fewest of them.
+    enum class Place { Above, Beside, Level };
     const bool sides[] = {IsDialogRight, !IsDialogRight};
     bool right = IsDialogRight;
     Box placed = beside(right);
     std::size_t leastCovered = others.size() + 1;
-    for (const bool besideIt : {false, true}) {
+    for (const Place place : {Place::Above, Place::Beside, Place::Level}) {
         for (const bool side : sides) {
-            const Box box = besideIt ? beside(side) : above(side);
+            const Box box = place == Place::Above ? above(side) : place == Place::Beside ? beside(side) : level(side);
             if (box.overlaps(speaker)) continue;
             // Above the speaker only while the screen's edge leaves the tail at the speaker.
             const float tip = side ? box.min.x + tipInset : box.max.x - tipInset;
-            if (!besideIt && (tip < speaker.min.x - bubbleReach - slack || tip > speaker.max.x + bubbleReach + slack)) {
+            if (place == Place::Above &&
+                (tip < speaker.min.x - bubbleReach - slack || tip > speaker.max.x + bubbleReach + slack)) {
                 continue;
             }
             const std::size_t hidden = covered(box);

@@ -449,6 +449,36 @@ TEST(CharacterSpeechTest, AShownBubbleHoldsItsLineBesideItsSpeakerAndStaysOnScre
     }
 }
 
+/// Other characters stand above both of the speaker's sides, where the bubble would go first: it stands beside
+/// the speaker at its own height instead, hiding no one.
+TEST(CharacterSpeechTest, WithBothPlacesAboveTakenTheBubbleStandsBesideItsSpeakerAtItsHeight) {
+    CharacterScene scene;
+    scene.fixture.world.setScreenSize({1920.0f, 1080.0f});
+    scene.fixture.addFile("strings/ForestTable.en.json", R"({"K": "Walk into me to finish the level."})");
+    const std::string silent = R"("Dialog": false)";
+    ASSERT_TRUE(scene.load({"LevelForest_03_Scene",
+                            {{"Merlin",
+                              R"("Dialog": true, "DialogLocalizationTable": "ForestTable", )"
+                              R"("DialogLocalizationKey": "K", "IsDialogRight": false)",
+                              {0.0f, 0.0f}},
+                             {"Robin", silent, {-2.0f, 2.0f}},
+                             {"Tuck", silent, {2.0f, 2.0f}}}}));
+    scene.fixture.seconds(1.2);
+    ASSERT_TRUE(scene.bubbleShown());
+    const engine::SpriteRenderer& bubble = *scene.character().dialogSpriteRenderer();
+    const engine::Vector3 low = bubble.gameObject().position();
+    const engine::Vector3 high = low + engine::Vector3(bubble.size.x, bubble.size.y, 0.0f);
+    for (const engine::Vector2 tile : {engine::Vector2{0.0f, 0.0f}, engine::Vector2{-2.0f, 2.0f},
+                                       engine::Vector2{2.0f, 2.0f}}) {
+        const bool clear =
+            high.x <= tile.x || low.x >= tile.x + 1.0f || high.y <= tile.y || low.y >= tile.y + 1.0f;
+        EXPECT_TRUE(clear) << "the bubble (" << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y
+                           << ") hides the character at (" << tile.x << ", " << tile.y << ")";
+    }
+    EXPECT_LT(low.y, 1.0f) << "level with its speaker";
+    EXPECT_GT(high.y, 0.0f) << "level with its speaker";
+}
+
 // --- the exit in levels --------------------------------------------------------------------------------------
 
 struct ExitCase {
