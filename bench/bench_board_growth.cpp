@@ -83,35 +83,53 @@ std::size_t countComponents(const engine::World& world) {
     return count;
 }
 
+/// The tiled board of one size, built once: the benchmark library calls the function several times per size while
+/// it settles on an iteration count, and building 1,024 copies takes far longer than timing their frames.
+struct TiledBoard {
+    int copies = 0;
+    std::unique_ptr<engine::World> world;
+    double components = 0.0;
+    std::string error;
+};
+
+TiledBoard& boardOf(int copies) {
+    static TiledBoard& board = *new TiledBoard;  // kept to the end of the run, never torn down after the registry
+    if (board.copies == copies) return board;
+    board = TiledBoard{};
+    board.copies = copies;
+    board.world = std::make_unique<engine::World>();
+    engine::World& world = *board.world;
+    auto loader = std::make_shared<engine::SceneLoader>(engine::AssetFiles(SIXREALMS_ASSET_DIR));
+    world.services() =
+        engine::makeRunServices(std::shared_ptr<const engine::AssetFiles>(loader, &loader->files()), "en", true);
+    world.setSceneSource(std::make_shared<TiledBoardSource>(loader, copies));
+    if (!world.loadSceneNow(tiledScene, &board.error)) {
+        board.world.reset();
+        return board;
+    }
+    for (int i = 0; i < settlingFrames; ++i) world.frame(frameSeconds);
+    board.components = static_cast<double>(countComponents(world));
+    return board;
+}
+
 void BM_FrameOfATiledShippedLevel(benchmark::State& state) {
     static const bool registered = [] {
         engine::registerEngineComponents();
         sixrealms::registerGameComponents();
+        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
         return true;
     }();
     benchmark::DoNotOptimize(registered);
-    const engine::Log::Sink previous = engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    {
-        engine::World world;
-        auto loader = std::make_shared<engine::SceneLoader>(engine::AssetFiles(SIXREALMS_ASSET_DIR));
-        world.services() = engine::makeRunServices(std::shared_ptr<const engine::AssetFiles>(loader, &loader->files()),
-                                                   "en", true);
-        world.setSceneSource(std::make_shared<TiledBoardSource>(loader, static_cast<int>(state.range(0))));
-        std::string error;
-        if (!world.loadSceneNow(tiledScene, &error)) {
-            state.SkipWithError(error.c_str());
-            engine::Log::setSink(previous);
-            return;
-        }
-        for (int i = 0; i < settlingFrames; ++i) world.frame(frameSeconds);
-        const auto components = static_cast<double>(countComponents(world));
-        for (auto _ : state) world.frame(frameSeconds);
-        state.counters["components"] = components;
-        // Seconds of a frame per component: flat across the sizes when the frame is linear in the board.
-        state.counters["per_component"] =
-            benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TiledBoard& board = boardOf(static_cast<int>(state.range(0)));
+    if (!board.world) {
+        state.SkipWithError(board.error.c_str());
+        return;
     }
-    engine::Log::setSink(previous);
+    for (auto _ : state) board.world->frame(frameSeconds);
+    state.counters["components"] = board.components;
+    // Seconds of a frame per component: flat across the sizes when the frame is linear in the board.
+    state.counters["per_component"] = benchmark::Counter(
+        board.components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfATiledShippedLevel)->Arg(1)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

@@ -179,6 +179,7 @@ std::vector<TriggerPair> PhysicsWorld::destroy(ProxyId id) {
         if (pair.a == id || pair.b == id) touched.push_back(pair);
     }
     std::erase_if(touching_, [id](const TriggerPair& p) { return p.a == id || p.b == id; });
+    touchingIsLastSearch_ = false;
     unplace(id);
     slots_[id] = Slot{};
     shapes_[id] = Shape{};
@@ -510,6 +511,11 @@ TriggerChanges PhysicsWorld::updatePairs() {
     found_.clear();
     // Only proxies of bodies look for partners; two static proxies never meet here at all.
     for (ProxyId driver : bodies_) collectPairsOf(driver, nextStamp());
+    // The search met the same pairs in the same order as last time: nothing started or stopped, and a board at
+    // rest costs no sort of all its pairs.
+    if (touchingIsLastSearch_ && found_ == lastSearch_) return {};
+    lastSearch_ = found_;
+    touchingIsLastSearch_ = true;
     std::sort(found_.begin(), found_.end());
     TriggerChanges changes;
     std::set_difference(touching_.begin(), touching_.end(), found_.begin(), found_.end(),

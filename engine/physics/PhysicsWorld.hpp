@@ -158,6 +158,8 @@ private:
 
     std::vector<TriggerPair> touching_;  // sorted
     std::vector<TriggerPair> found_;     // scratch for updatePairs
+    std::vector<TriggerPair> lastSearch_;  // the pairs the last updatePairs met, in the order it met them
+    bool touchingIsLastSearch_ = false;    // touching_ is lastSearch_ sorted: no proxy went since
 };
 
 }  // namespace engine
