@@ -1,7 +1,12 @@
 // bench_board_growth.cpp: one frame of a shipped level's board tiled 1, 16, 256 and 1,024 times.
-// Target: the time per component grows no faster than the board leaves the caches, within 5x of the 1x board's at
-// 1,024x (about 118,000 components), as the board grows: the frame walks only the components with a step or frame
-// handler, and the physics grid covers the whole board (when it stopped at 65,536 cells, 1,024x cost 180x).
+// What must hold: the work of a frame is linear in the board. Counted by callgrind (instructions, which this program
+// cannot report), a frame costs about 35 instructions per component at every size from 1x to 1,024x (about 118,000
+// components). The time per component reported here is the figure this program can give: it still rises, about 2-3x
+// at 1,024x, because a bigger board's pieces no longer fit the caches, and it must stay within 5x of the 1x board's.
+// What keeps the work linear: the frame walks only the components with a step or frame handler; finds by tag read an
+// index instead of walking the scene (each speaking character looks up the main camera every frame: walking the
+// scene made 1,024x cost 27,000 instructions per component); the physics grid covers the whole board (when it
+// stopped at 65,536 cells, 1,024x cost 180x); a pair search that meets the same pairs as the step before sorts none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
