@@ -1,7 +1,12 @@
 // bench_board_growth.cpp: one frame of a shipped level's board tiled 1, 16, 256 and 1,024 times.
-// Target: the time per component grows no faster than the board leaves the caches, within 5x of the 1x board's at
-// 1,024x (about 118,000 components), as the board grows: the frame walks only the components with a step or frame
-// handler, and the physics grid covers the whole board (when it stopped at 65,536 cells, 1,024x cost 180x).
+// What must hold: the work of a frame is linear in the board. Counted by callgrind (instructions, which this program
+// cannot report), a frame costs about 35 instructions per component at every size from 1x to 1,024x (about 118,000
+// components). The time per component reported here is the figure this program can give: it still rises, about 2-3x
+// at 1,024x, because a bigger board's pieces no longer fit the caches, and it must stay within 5x of the 1x board's.
+// What keeps the work linear: the frame walks only the components with a step or frame handler; finds by tag read an
+// index instead of walking the scene (each speaking character looks up the main camera every frame: walking the
+// scene made 1,024x cost 27,000 instructions per component); the physics grid covers the whole board (when it
+// stopped at 65,536 cells, 1,024x cost 180x); a pair search that meets the same pairs as the step before sorts none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,35 +88,53 @@ std::size_t countComponents(const engine::World& world) {
     return count;
 }
 
+/// The tiled board of one size, built once: the benchmark library calls the function several times per size while
+/// it settles on an iteration count, and building 1,024 copies takes far longer than timing their frames.
+struct TiledBoard {
+    int copies = 0;
+    std::unique_ptr<engine::World> world;
+    double components = 0.0;
+    std::string error;
+};
+
+TiledBoard& boardOf(int copies) {
+    static TiledBoard& board = *new TiledBoard;  // kept to the end of the run, never torn down after the registry
+    if (board.copies == copies) return board;
+    board = TiledBoard{};
+    board.copies = copies;
+    board.world = std::make_unique<engine::World>();
+    engine::World& world = *board.world;
+    auto loader = std::make_shared<engine::SceneLoader>(engine::AssetFiles(SIXREALMS_ASSET_DIR));
+    world.services() =
+        engine::makeRunServices(std::shared_ptr<const engine::AssetFiles>(loader, &loader->files()), "en", true);
+    world.setSceneSource(std::make_shared<TiledBoardSource>(loader, copies));
+    if (!world.loadSceneNow(tiledScene, &board.error)) {
+        board.world.reset();
+        return board;
+    }
+    for (int i = 0; i < settlingFrames; ++i) world.frame(frameSeconds);
+    board.components = static_cast<double>(countComponents(world));
+    return board;
+}
+
 void BM_FrameOfATiledShippedLevel(benchmark::State& state) {
     static const bool registered = [] {
         engine::registerEngineComponents();
         sixrealms::registerGameComponents();
+        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
         return true;
     }();
     benchmark::DoNotOptimize(registered);
-    const engine::Log::Sink previous = engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    {
-        engine::World world;
-        auto loader = std::make_shared<engine::SceneLoader>(engine::AssetFiles(SIXREALMS_ASSET_DIR));
-        world.services() = engine::makeRunServices(std::shared_ptr<const engine::AssetFiles>(loader, &loader->files()),
-                                                   "en", true);
-        world.setSceneSource(std::make_shared<TiledBoardSource>(loader, static_cast<int>(state.range(0))));
-        std::string error;
-        if (!world.loadSceneNow(tiledScene, &error)) {
-            state.SkipWithError(error.c_str());
-            engine::Log::setSink(previous);
-            return;
-        }
-        for (int i = 0; i < settlingFrames; ++i) world.frame(frameSeconds);
-        const auto components = static_cast<double>(countComponents(world));
-        for (auto _ : state) world.frame(frameSeconds);
-        state.counters["components"] = components;
-        // Seconds of a frame per component: flat across the sizes when the frame is linear in the board.
-        state.counters["per_component"] =
-            benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TiledBoard& board = boardOf(static_cast<int>(state.range(0)));
+    if (!board.world) {
+        state.SkipWithError(board.error.c_str());
+        return;
     }
-    engine::Log::setSink(previous);
+    for (auto _ : state) board.world->frame(frameSeconds);
+    state.counters["components"] = board.components;
+    // Seconds of a frame per component: flat across the sizes when the frame is linear in the board.
+    state.counters["per_component"] = benchmark::Counter(
+        board.components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfATiledShippedLevel)->Arg(1)->Arg(16)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

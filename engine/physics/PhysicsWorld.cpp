@@ -137,6 +137,10 @@ struct PhysicsWorld::RayWalk {
     Vector2 at(float t) const { return {origin.x + dir.x * t, origin.y + dir.y * t}; }
 };
 
+PhysicsWorld::Shape PhysicsWorld::shapeOf(const ProxyDesc& desc) {
+    return {desc.box, layerBitOf(desc.layer), desc.trigger, desc.body};
+}
+
 // ---- proxies ----
 
 ProxyId PhysicsWorld::create(const ProxyDesc& desc) {
@@ -158,7 +162,7 @@ void PhysicsWorld::update(ProxyId id, const ProxyDesc& desc) {
     if (wanted.placement != Placement::none && wanted.placement == slot.placement && wanted.cells == slot.cells &&
         layerBitOf(desc.layer) == shapes_[id].layerBit) {
         // Same cells and layer: only the box and the body membership can have changed; no bucket needs touching.
-        shapes_[id] = {desc.box, layerBitOf(desc.layer)};
+        shapes_[id] = shapeOf(desc);
         if ((desc.body != 0) != slot.inBodies) {
             if (slot.inBodies) {
                 leaveBodies(id);
@@ -179,6 +183,7 @@ std::vector<TriggerPair> PhysicsWorld::destroy(ProxyId id) {
         if (pair.a == id || pair.b == id) touched.push_back(pair);
     }
     std::erase_if(touching_, [id](const TriggerPair& p) { return p.a == id || p.b == id; });
+    touchingIsLastSearch_ = false;
     unplace(id);
     slots_[id] = Slot{};
     shapes_[id] = Shape{};
@@ -242,7 +247,7 @@ void PhysicsWorld::place(ProxyId id, bool mayGrow) {
         slot.stranded = true;
         if (stranded_++ == 0) strandedSince_ = liveCount_;
     }
-    shapes_[id] = {slot.desc.box, layerBitOf(slot.desc.layer)};
+    shapes_[id] = shapeOf(slot.desc);
     slot.placement = wanted.placement;
     slot.cells = wanted.cells;
     if (wanted.placement == Placement::grid) {
@@ -510,6 +515,11 @@ TriggerChanges PhysicsWorld::updatePairs() {
     found_.clear();
     // Only proxies of bodies look for partners; two static proxies never meet here at all.
     for (ProxyId driver : bodies_) collectPairsOf(driver, nextStamp());
+    // The search met the same pairs in the same order as last time: nothing started or stopped, and a board at
+    // rest costs no sort of all its pairs.
+    if (touchingIsLastSearch_ && found_ == lastSearch_) return {};
+    lastSearch_ = found_;
+    touchingIsLastSearch_ = true;
     std::sort(found_.begin(), found_.end());
     TriggerChanges changes;
     std::set_difference(touching_.begin(), touching_.end(), found_.begin(), found_.end(),
@@ -524,7 +534,7 @@ void PhysicsWorld::collectPairsOf(ProxyId driver, std::uint32_t stamp) {
     const Aabb& box = shapes_[driver].box;
     visitStamps_[driver] = stamp;
     const auto consider = [&](ProxyId other) {
-        if (pairCandidate(driver, other) && shareArea(box, shapes_[other].box)) {
+        if (shareArea(box, shapes_[other].box) && pairCandidate(driver, other)) {
             found_.push_back(orderedPair(driver, other));
         }
     };
@@ -542,8 +552,8 @@ void PhysicsWorld::collectPairsOf(ProxyId driver, std::uint32_t stamp) {
 }
 
 bool PhysicsWorld::pairCandidate(ProxyId driver, ProxyId other) const {
-    const ProxyDesc& a = slots_[driver].desc;
-    const ProxyDesc& b = slots_[other].desc;
+    const Shape& a = shapes_[driver];
+    const Shape& b = shapes_[other];
     // Two bodies meet from both sides; the lower id speaks for the pair.
     if (b.body != 0 && (b.body == a.body || other < driver)) return false;
     return a.trigger || b.trigger;

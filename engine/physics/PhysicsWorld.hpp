@@ -99,11 +99,14 @@ private:
         bool inBodies = false;
         bool stranded = false;            // in the oversize list only because the grid could not reach it
     };
-    /// What the hot loops read, packed apart from the rest of the slot.
+    /// What the hot loops (probes and the pair search) read, packed apart from the rest of the slot.
     struct Shape {
         Aabb box;
         std::uint32_t layerBit = 0;  // 0 when the proxy is not placed
+        bool trigger = false;
+        std::uint64_t body = 0;
     };
+    static Shape shapeOf(const ProxyDesc& desc);
     struct Wanted {
         Placement placement = Placement::none;
         CellRange cells;
@@ -158,6 +161,8 @@ private:
 
     std::vector<TriggerPair> touching_;  // sorted
     std::vector<TriggerPair> found_;     // scratch for updatePairs
+    std::vector<TriggerPair> lastSearch_;  // the pairs the last updatePairs met, in the order it met them
+    bool touchingIsLastSearch_ = false;    // touching_ is lastSearch_ sorted: no proxy went since
 };
 
 }  // namespace engine

@@ -80,6 +80,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     refreshActiveInHierarchy();
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    world_->noteTagChanged();
+}
+
 GameObject* GameObject::find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty() && current) {

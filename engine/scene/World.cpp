@@ -16,6 +16,14 @@ namespace {
 
 constexpr int maximumDestructionRounds = 64;  // onDestroy handlers that keep destroying stop somewhere
 
+/// What a walk of the active hierarchy reaches: the object and every ancestor active and not being destroyed.
+bool reachedByActiveWalk(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (!o->activeInHierarchy()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 World::World() : physics_(std::make_unique<Physics2D>(*this)), pointers_(std::make_unique<PointerRouter>(*this)) {}
@@ -94,18 +102,43 @@ GameObject* World::findFirst(const std::function<bool(const GameObject&)>& wante
     return nullptr;
 }
 
+const std::vector<GameObject*>* World::taggedObjects(std::string_view tag) const {
+    if (tagIndexStructureVersion_ != structureVersion_ || tagIndexTagVersion_ != tagVersion_) {
+        for (auto& [name, objects] : tagIndex_) objects.clear();
+        for (GameObject* root : roots_) {
+            root->forEachInHierarchy([&](GameObject& o) {
+                auto it = tagIndex_.find(o.tag_);
+                if (it == tagIndex_.end()) it = tagIndex_.emplace(o.tag_, std::vector<GameObject*>()).first;
+                it->second.push_back(&o);
+            });
+        }
+        std::erase_if(tagIndex_, [](const auto& entry) { return entry.second.empty(); });
+        tagIndexStructureVersion_ = structureVersion_;
+        tagIndexTagVersion_ = tagVersion_;
+    }
+    const auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : &it->second;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    return findFirst([tag](const GameObject& o) { return o.tag() == tag; });
+    return findWithTag(tag, [](const GameObject&) { return true; });
+}
+
+GameObject* World::findWithTag(std::string_view tag, const std::function<bool(const GameObject&)>& wanted) const {
+    if (const std::vector<GameObject*>* tagged = taggedObjects(tag)) {
+        for (GameObject* o : *tagged) {
+            if (reachedByActiveWalk(*o) && wanted(*o)) return o;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* root : roots_) {
-        root->forEachInHierarchy(
-            [&](GameObject& o) {
-                if (o.tag_ == tag) out.push_back(&o);
-            },
-            false);
+    if (const std::vector<GameObject*>* tagged = taggedObjects(tag)) {
+        for (GameObject* o : *tagged) {
+            if (reachedByActiveWalk(*o)) out.push_back(o);
+        }
     }
     return out;
 }

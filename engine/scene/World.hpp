@@ -58,6 +58,8 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     /// Active objects, in hierarchy order.
     GameObject* findWithTag(std::string_view tag) const;
+    /// The first active object with the tag, in hierarchy order, that the predicate accepts.
+    GameObject* findWithTag(std::string_view tag, const std::function<bool(const GameObject&)>& wanted) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* findByName(std::string_view name) const;
     /// The first active object, in hierarchy order, that the predicate accepts.
@@ -116,6 +118,8 @@ public:
     /// Incremented whenever objects, components or the hierarchy change shape.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChanged() { ++structureVersion_; }
+    /// An object's tag changed: the finds by tag look again.
+    void noteTagChanged() { ++tagVersion_; }
     void awakeComponent(Component& component);
     void queueStart(Component& component);
     void runPendingStarts();
@@ -153,6 +157,9 @@ private:
     const HandlerLists& handlerLists();
     /// Drops from a list the components whose class turned out to have no such handler.
     static void dropComponentsWithout(std::vector<Component*>& list, bool Component::*wants);
+    /// The scene's objects with the tag, inactive ones included, in hierarchy order (nullptr when none). The index
+    /// is rebuilt after a change of shape or of a tag, so a frame's finds by tag cost the tagged objects alone.
+    const std::vector<GameObject*>* taggedObjects(std::string_view tag) const;
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
 
     Clock clock_;
@@ -178,6 +185,14 @@ private:
     std::uint64_t structureVersion_ = 1;
     std::uint64_t handlerListsVersion_ = 0;
     HandlerLists handlerLists_;
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
+    std::uint64_t tagVersion_ = 0;
+    mutable std::uint64_t tagIndexStructureVersion_ = 0;
+    mutable std::uint64_t tagIndexTagVersion_ = 0;
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex_;
 };
 
 template <class T>

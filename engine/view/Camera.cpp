@@ -31,9 +31,11 @@ Vector3 Camera::screenToWorld(Vector2 screenPosition) const {
 }
 
 Camera* Camera::main(const World& world) {
-    for (GameObject* tagged : world.findAllWithTag("MainCamera")) {
-        if (Camera* camera = tagged->getComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
-    }
+    const auto showing = [](const GameObject& o) {
+        const Camera* camera = o.getComponent<Camera>();
+        return camera && camera->isActiveAndEnabled();
+    };
+    if (const GameObject* tagged = world.findWithTag("MainCamera", showing)) return tagged->getComponent<Camera>();
     for (Camera* camera : world.findComponents<Camera>()) {
         if (camera->isActiveAndEnabled()) return camera;
     }

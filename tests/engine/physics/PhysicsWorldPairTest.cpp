@@ -104,6 +104,20 @@ TEST_F(PhysicsWorldPairs, DestroyHandsBackTheTouchingPairsAndNoLaterExit) {
     EXPECT_TRUE(world.destroy(floor).empty());
 }
 
+TEST_F(PhysicsWorldPairs, AProxyMadeAgainInTheSamePlaceEntersAgain) {
+    const ProxyId jumper = world.create(trigger(tileBox(0.0f, 0.0f)));
+    const ProxyId hero = world.create(bodyPart(tileBox(0.0f, 0.0f), heroBody));
+    expectChanges({}, {{jumper, hero}});
+    expectQuiet();
+    // Gone and made again under the same id, over the same trigger: the next search meets exactly the pairs the
+    // last one met, yet the pair is new.
+    EXPECT_EQ(world.destroy(hero), (Pairs{{jumper, hero}}));
+    ASSERT_EQ(world.create(bodyPart(tileBox(0.0f, 0.0f), heroBody)), hero);
+    expectChanges({}, {{jumper, hero}});
+    EXPECT_TRUE(world.touching(hero, jumper));
+    expectQuiet();
+}
+
 TEST_F(PhysicsWorldPairs, BodiesMeetingEachOtherAreReportedOncePerPair) {
     const ProxyId heroTrigger = world.create(trigger(tileBox(0.0f, 0.0f), heroBody));
     const ProxyId crateTrigger = world.create(trigger(tileBox(0.0f, 0.0f), crateBody));

@@ -1,6 +1,10 @@
 // ObjectTest.cpp: transforms, finding objects and components, and deferred destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/engine/scene/RecorderComponent.hpp"
@@ -75,6 +79,62 @@ TEST_F(ObjectTest, FindingByTagAndNameSeesActiveObjectsInHierarchyOrder) {
     EXPECT_EQ(world.findWithTag("wall"), nullptr);
     EXPECT_EQ(items.find("Wall"), &wall1);
     EXPECT_EQ(wall2.path(), "Items/Wall");
+}
+
+// Each change comes after a find, so a find that kept what it saw before the change would fail.
+TEST_F(ObjectTest, FindingByTagSeesEveryChangeSinceTheLastFind) {
+    struct Case {
+        const char* change;
+        std::function<void(engine::World&, GameObject& first, GameObject& second)> apply;
+        std::vector<std::string> expected;  // names of the objects tagged "Wall", in the order found
+    };
+    const std::vector<Case> cases = {
+        {"retagged away", [](engine::World&, GameObject& first, GameObject&) { first.setTag("Floor"); }, {"Second"}},
+        {"retagged to it", [](engine::World& w, GameObject&, GameObject&) { w.findByName("Third")->setTag("Wall"); },
+         {"First", "Second", "Third"}},
+        {"deactivated", [](engine::World&, GameObject& first, GameObject&) { first.setActive(false); }, {"Second"}},
+        {"parent deactivated",
+         [](engine::World&, GameObject&, GameObject& second) { second.parent()->setActive(false); },
+         {"First"}},
+        {"destroy requested", [](engine::World& w, GameObject& first, GameObject&) { w.destroy(first); }, {"Second"}},
+        {"destroyed", [](engine::World& w, GameObject& first, GameObject&) {
+             w.destroy(first);
+             w.flushDestruction();
+         }, {"Second"}},
+        {"created under a parent being destroyed",
+         [](engine::World& w, GameObject&, GameObject& second) {
+             w.destroy(*second.parent());
+             w.createObject("Late", second.parent()).setTag("Wall");
+         },
+         {"First"}},
+        {"created earlier in the hierarchy",
+         [](engine::World& w, GameObject& first, GameObject&) {
+             w.createObject("Child", &first).setTag("Wall");
+         },
+         {"First", "Child", "Second"}},
+        {"moved ahead of the first",
+         [](engine::World&, GameObject& first, GameObject& second) {
+             first.setParent(second.parent());
+         },
+         {"Second", "First"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        engine::World w;
+        GameObject& first = w.createObject("First");
+        GameObject& group = w.createObject("Group");
+        GameObject& second = w.createObject("Second", &group);
+        w.createObject("Third");
+        first.setTag("Wall");
+        second.setTag("Wall");
+        ASSERT_EQ(w.findAllWithTag("Wall"), (std::vector<GameObject*>{&first, &second}));
+        c.apply(w, first, second);
+        std::vector<std::string> names;
+        for (const GameObject* o : w.findAllWithTag("Wall")) names.push_back(o->name());
+        EXPECT_EQ(names, c.expected);
+        const GameObject* found = w.findWithTag("Wall");
+        EXPECT_EQ(found ? found->name() : std::string("none"), c.expected.empty() ? "none" : c.expected.front());
+    }
 }
 
 TEST_F(ObjectTest, ComponentsInChildrenArePreOrderDepthFirst) {
