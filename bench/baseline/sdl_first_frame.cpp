@@ -1,6 +1,7 @@
 // sdl_first_frame.cpp: a reference program that opens a 1280x640 window, presents one cleared frame and exits.
 // The game's first presented frame and its peak memory are measured against this one. With --profile it prints
-// the time from its start to the presented frame in the words of the game's own --profile line.
+// the time from its start to the presented frame, and the moment it was presented on the steady clock, in the
+// words of the game's own --profile line.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -38,8 +39,10 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     if (profile) {
-        const double shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::fprintf(stderr, "profile: first frame %.3f ms after start\n", shown);
+        const auto shown = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "profile: first frame %.3f ms after start (at %.3f ms on the steady clock)\n",
+                     std::chrono::duration<double, std::milli>(shown - start).count(),
+                     std::chrono::duration<double, std::milli>(shown.time_since_epoch()).count());
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

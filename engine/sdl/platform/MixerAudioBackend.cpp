@@ -40,7 +40,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     for (auto& [clip, loaded] : chunks_) {
         if (loaded) Mix_FreeChunk(loaded);
     }
-    Mix_CloseAudio();
+    if (closesDevice_) Mix_CloseAudio();
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& clip) {

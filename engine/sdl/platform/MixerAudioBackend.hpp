@@ -30,6 +30,10 @@ public:
     void setVolume(VoiceId voice, float volume) override;
     bool playing(VoiceId voice) const override;
 
+    /// For the end of the process: destroying the back end still stops and frees every clip at once, but leaves
+    /// the device to the process's exit. Closing it lets its last buffers drain (two buffers, about 46 ms).
+    void leaveDeviceToProcessExit() { closesDevice_ = false; }
+
 private:
     explicit MixerAudioBackend(std::filesystem::path assets);
     Mix_Chunk* chunk(const std::string& clip);
@@ -39,6 +43,7 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<VoiceId> channelVoices_;
     VoiceId next_ = 1;
+    bool closesDevice_ = true;
 };
 
 }  // namespace engine

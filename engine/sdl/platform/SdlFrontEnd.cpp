@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <iomanip>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -15,6 +17,7 @@
 #include "engine/ads/AdOverlayLayout.hpp"
 #include "engine/ads/AdService.hpp"
 #include "engine/audio/AudioBackend.hpp"
+#include "engine/audio/DeferredAudioBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/GameSession.hpp"
 #include "engine/input/InputScript.hpp"
@@ -106,9 +109,13 @@ public:
 
 private:
     bool openWindow();
-    /// After the first frame is shown: the window appears without waiting for the search for controllers.
+    /// The scene's clips wait in a deferred back end until the sound device opens after the first frame.
+    void prepareSound();
+    /// After the first frame is shown, so the window appears without waiting for the search for controllers or
+    /// for the sound device; the music asked for at the scene's load starts then.
+    void openAfterFirstFrame();
     void openControllers();
-    void openAudio();
+    void openSound();
     bool openSession(int& status);
     bool openRenderer();
     void loop();
@@ -134,6 +141,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    DeferredAudioBackend* sound_ = nullptr;
+    std::unique_ptr<MixerAudioBackend> mixer_;
     GameSession session_;
     InputTranslator translator_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -143,16 +152,32 @@ private:
     bool firstFrameShown_ = false;
     bool closePressed_ = false;
     double firstFrameMilliseconds_ = 0.0;
+    SteadyClock::time_point firstFrameShownAt_;
 };
+
+/// SDL's audio shutdown closes the sound device, which first lets its last buffers drain, and then waits for
+/// its device watcher's next wake-up (a tenth of a second without a sound card); the exit of the process ends
+/// both at once. So once the audio part has started it is left to the exit, and the rest is shut down.
+void quitSdlLeavingAudioToExit() {
+    const Uint32 started = SDL_WasInit(SDL_INIT_EVERYTHING);
+    if ((started & SDL_INIT_AUDIO) == 0) {
+        SDL_Quit();
+        return;
+    }
+    SDL_QuitSubSystem(started & ~static_cast<Uint32>(SDL_INIT_AUDIO | SDL_INIT_EVENTS));
+}
 
 WindowedGame::~WindowedGame() {
     renderer_.reset();
+    // The music stops here; the device is closed by the process's exit (see quitSdlLeavingAudioToExit).
     AudioBackend::install(nullptr);
+    if (mixer_) mixer_->leaveDeviceToProcessExit();
+    mixer_.reset();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
-    SDL_Quit();
+    quitSdlLeavingAudioToExit();
 }
 
 void explainNoDisplay(std::ostream& err, const std::string& why) {
@@ -190,6 +215,17 @@ bool WindowedGame::openWindow() {
     return true;
 }
 
+void WindowedGame::prepareSound() {
+    auto deferred = std::make_unique<DeferredAudioBackend>();
+    sound_ = deferred.get();
+    AudioBackend::install(std::move(deferred));
+}
+
+void WindowedGame::openAfterFirstFrame() {
+    openControllers();
+    openSound();
+}
+
 void WindowedGame::openControllers() {
     // Looking for controllers takes a while; the pads already plugged in arrive as device events all the same.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -197,13 +233,14 @@ void WindowedGame::openControllers() {
     }
 }
 
-void WindowedGame::openAudio() {
+void WindowedGame::openSound() {
     std::string error;
-    if (auto mixer = MixerAudioBackend::open(options_.assets, error)) {
-        AudioBackend::install(std::move(mixer));
-    } else {
+    mixer_ = MixerAudioBackend::open(options_.assets, error);
+    if (!mixer_) {
         Log::info("no sound: " + error);
+        return;
     }
+    sound_->attach(*mixer_);
 }
 
 bool WindowedGame::openSession(int& status) {
@@ -414,6 +451,7 @@ void WindowedGame::drawFrame() {
     session_.addDrawTime(std::chrono::duration<double, std::milli>(finished - started).count());
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
+        firstFrameShownAt_ = finished;
         firstFrameMilliseconds_ = std::chrono::duration<double, std::milli>(finished - hooks_.processStart).count();
     }
 }
@@ -427,7 +465,7 @@ void WindowedGame::paceFrame(SteadyClock::time_point frameStart) {
 }
 
 void WindowedGame::loop() {
-    bool controllersOpen = false;
+    bool openedAfterFirstFrame = false;
     while (!quit_) {
         const auto frameStart = SteadyClock::now();
         const std::vector<PointerEvent> live = routeToAdvert(pollEvents());
@@ -435,9 +473,9 @@ void WindowedGame::loop() {
         session_.step(live);
         drawFrame();
         if (options_.secondsGiven && session_.reached(options_.seconds)) break;
-        if (!controllersOpen) {
-            openControllers();  // in the first frame's spare time
-            controllersOpen = true;
+        if (!openedAfterFirstFrame) {
+            openAfterFirstFrame();  // in the first frame's spare time
+            openedAfterFirstFrame = true;
         }
         paceFrame(frameStart);
     }
@@ -445,7 +483,7 @@ void WindowedGame::loop() {
 
 int WindowedGame::run() {
     if (!openWindow()) return exitFailure;
-    openAudio();
+    prepareSound();
     int status = exitSuccess;
     if (!openSession(status)) return status;
     if (!openRenderer()) return exitFailure;
@@ -455,8 +493,13 @@ int WindowedGame::run() {
     const std::vector<PointerEvent> released = translator_.releaseAll();
     if (!released.empty()) session_.step(released);
     if (options_.profile) {
-        err_ << session_.profileSummary() << "profile: first frame " << firstFrameMilliseconds_
-             << " ms after start, static layer drawn " << renderer_->staticLayerRedraws() << " times\n";
+        // The moment on the steady clock lets a measuring script count from the process's own start (exec).
+        std::ostringstream shownAt;
+        shownAt << std::fixed << std::setprecision(3)
+                << std::chrono::duration<double, std::milli>(firstFrameShownAt_.time_since_epoch()).count();
+        err_ << session_.profileSummary() << "profile: first frame " << firstFrameMilliseconds_ << " ms after start (at "
+             << shownAt.str() << " ms on the steady clock), static layer drawn " << renderer_->staticLayerRedraws()
+             << " times\n";
     }
     return session_.finish(options_, out_, err_);
 }

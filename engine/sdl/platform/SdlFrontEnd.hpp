@@ -33,7 +33,8 @@ inline constexpr int defaultWindowWidth = 1280;
 inline constexpr int defaultWindowHeight = 640;
 
 /// Opens the window and plays until it is closed (or until --seconds of game time, when given). Without a display
-/// it prints how to run without one and returns exitFailure.
+/// it prints how to run without one and returns exitFailure. The sound device opens after the first frame is
+/// shown, and is left open for the process's exit to close: call this once, at the end of main().
 int runWindowed(const RunOptions& options, const FrontEndHooks& hooks, std::ostream& out, std::ostream& err);
 
 /// Runs the scene on the simulated clock to --seconds, draws that frame off screen and writes it as a PNG. Needs no

@@ -34,6 +34,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, texture] : textures_) {
         if (texture) SDL_DestroyTexture(texture);
     }
+    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
     for (auto& [size, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -48,6 +49,7 @@ void SdlRenderer::flipToRows(const ScreenRect& rect, float& x, float& y, float& 
 }
 
 void SdlRenderer::beginFrame(Vector2 screenSize) {
+    ++frame_;
     screenSize_ = screenSize;
     screenHeight_ = screenSize.y;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -103,6 +105,27 @@ TTF_Font* SdlRenderer::font(int pixelHeight) {
     return opened;
 }
 
+const SdlRenderer::RenderedText* SdlRenderer::renderedText(const TextKey& key, TTF_Font* font) {
+    if (const auto found = texts_.find(key); found != texts_.end()) {
+        found->second.drawnInFrame = frame_;
+        return &found->second;
+    }
+    // Lines of a wrapped block line up inside it as the label's alignment says, not only the block in the label.
+    constexpr int wrappedAlign[alignmentColumns] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                                    TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, wrappedAlign[key.alignmentColumn]);
+    const SDL_Color ink{static_cast<Uint8>(key.ink >> 24), static_cast<Uint8>(key.ink >> 16),
+                        static_cast<Uint8>(key.ink >> 8), static_cast<Uint8>(key.ink)};
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth));
+    if (!surface) return nullptr;
+    SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface);
+    const RenderedText rendered{image, surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (!image) return nullptr;
+    return &texts_.emplace(key, rendered).first->second;
+}
+
 void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, DrawColor color,
                            TextAlignment alignment) {
     TTF_Font* f = font(roundToInt(pixelHeight));
@@ -112,26 +135,32 @@ void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, floa
     float w = 0.0f;
     float h = 0.0f;
     flipToRows(rect, x, y, w, h);
-    const SDL_Color ink{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-    // Lines of a wrapped block line up inside it as the label's alignment says, not only the block in the label.
     const auto column = static_cast<int>(alignment) % alignmentColumns;
-    constexpr int wrappedAlign[alignmentColumns] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
-                                                    TTF_WRAPPED_ALIGN_RIGHT};
-    TTF_SetFontWrappedAlign(f, wrappedAlign[column]);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(std::max(1, roundToInt(w))));
-    if (!surface) return;
-    if (SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface)) {
-        const auto row = static_cast<int>(alignment) / alignmentColumns;
-        const float spareWidth = w - static_cast<float>(surface->w);
-        const float spareHeight = h - static_cast<float>(surface->h);
-        // Rows run upper, middle, lower; columns left, centre, right: the spare room goes before by halves.
-        const SDL_FRect target{x + spareWidth * static_cast<float>(column) * 0.5f,
-                               y + spareHeight * static_cast<float>(row) * 0.5f, static_cast<float>(surface->w),
-                               static_cast<float>(surface->h)};
-        SDL_RenderCopyF(renderer_, image, nullptr, &target);
-        SDL_DestroyTexture(image);
+    const std::uint32_t ink = static_cast<std::uint32_t>(channel(color.r)) << 24 |
+                              static_cast<std::uint32_t>(channel(color.g)) << 16 |
+                              static_cast<std::uint32_t>(channel(color.b)) << 8 | channel(color.a);
+    const RenderedText* rendered =
+        renderedText(TextKey{text, roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
+    if (!rendered) return;
+    const auto row = static_cast<int>(alignment) / alignmentColumns;
+    const float spareWidth = w - static_cast<float>(rendered->width);
+    const float spareHeight = h - static_cast<float>(rendered->height);
+    // Rows run upper, middle, lower; columns left, centre, right: the spare room goes before by halves.
+    const SDL_FRect target{x + spareWidth * static_cast<float>(column) * 0.5f,
+                           y + spareHeight * static_cast<float>(row) * 0.5f, static_cast<float>(rendered->width),
+                           static_cast<float>(rendered->height)};
+    SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &target);
+}
+
+void SdlRenderer::releaseTextsNotDrawn() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.drawnInFrame == frame_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = texts_.erase(it);
     }
-    SDL_FreeSurface(surface);
 }
 
 bool SdlRenderer::prepareLayer(int width, int height) {
@@ -182,6 +211,7 @@ void SdlRenderer::drawStaticLayer(std::uint64_t key, const std::vector<DrawComma
 
 void SdlRenderer::endFrame() {
     if (presents_) SDL_RenderPresent(renderer_);
+    releaseTextsNotDrawn();
 }
 
 std::optional<PixelImage> SdlRenderer::readPixels() {

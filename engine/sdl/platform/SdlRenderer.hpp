@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -22,6 +24,9 @@ using SpritePathLookup = std::function<std::optional<std::string>(const std::str
 /// Textures are loaded when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
 /// then drawn as nothing. Static tiles seen in two frames running are drawn into a layer texture of their own and
 /// redrawn only when their key changes; the first frame of a board draws them straight, with no layer to make.
+/// A text is rendered once and kept while each frame draws it; one that a frame does not draw is let go of after
+/// that frame is presented, never during a frame (letting go of a texture in the middle of a frame makes the GPU
+/// renderer draw everything queued so far and wait for it).
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup);
@@ -44,7 +49,26 @@ public:
     std::uint64_t staticLayerRedraws() const { return staticLayerRedraws_; }
 
 private:
+    /// What a rendered text depends on: the characters, the font size, the ink, the wrapping width, the alignment.
+    struct TextKey {
+        std::string text;
+        int pixelHeight = 0;
+        std::uint32_t ink = 0;
+        int wrapWidth = 0;
+        int alignmentColumn = 0;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct RenderedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t drawnInFrame = 0;
+    };
+
     SDL_Texture* texture(const std::string& sprite);
+    /// The text's texture, rendered now if no frame before this one kept it; nullptr when it cannot be rendered.
+    const RenderedText* renderedText(const TextKey& key, TTF_Font* font);
+    void releaseTextsNotDrawn();
     TTF_Font* font(int pixelHeight);
     bool prepareLayer(int width, int height);
     void flipToRows(const ScreenRect& rect, float& x, float& y, float& w, float& h) const;
@@ -54,6 +78,8 @@ private:
     SpritePathLookup lookup_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::map<int, TTF_Font*> fonts_;
+    std::map<TextKey, RenderedText> texts_;
+    std::uint64_t frame_ = 0;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0;
     int layerHeight_ = 0;
