@@ -42,7 +42,7 @@ void checkLookups(std::string_view bytes, const StringTableFile::Entries& entrie
     auto files = std::make_shared<engine::AssetFiles>();
     files->addFile(LocalizationService::tableFilePath(kTable, LocalizationService::fallbackLocaleCode),
                    std::string(bytes));
-    LocalizationService service(files, "");
+    LocalizationService service(files, "", {kTable});
     std::size_t looked = 0;
     for (const auto& [key, text] : entries) {
         if (++looked > kLookedUpEntries) break;
