@@ -233,10 +233,19 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
                     EXPECT_FALSE(overlaps(drawn, bar)) << describe(drawn) << " covers the interface at " << describe(bar);
                 }
                 EXPECT_FALSE(overlaps(drawn, speaker)) << "covers its speaker at " << describe(speaker);
-                // The hero stays in sight.
+                // The hero and the other characters (the village's doors) stay in sight.
+                std::vector<const engine::SpriteRenderer*> others;
                 for (const engine::SpriteRenderer* other : fixture.world.findComponents<engine::SpriteRenderer>()) {
                     const engine::GameObject* holder = other->gameObject().parent();
-                    if (!other->visible() || !holder || holder->name() != "Player") continue;
+                    if (holder && holder->name() == "Player") others.push_back(other);
+                }
+                for (const sixrealms::CharacterController* door :
+                     fixture.world.findComponents<sixrealms::CharacterController>()) {
+                    if (door != character && door->spriteRenderer()) others.push_back(door->spriteRenderer());
+                }
+                for (const engine::SpriteRenderer* other : others) {
+                    if (!other->visible()) continue;
+                    const engine::GameObject* holder = &other->gameObject();
                     const Vector3 o = other->gameObject().position();
                     const engine::ScreenRect rect{
                         camera->worldToScreen({o.x - other->pivot.x * other->size.x, o.y - other->pivot.y * other->size.y, 0.0f}),
