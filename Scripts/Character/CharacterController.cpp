@@ -58,11 +58,8 @@ struct Box {
 };
 
 Box boxOf(const engine::SpriteRenderer& renderer) {
-    const engine::Vector3 position = renderer.gameObject().position();
-    const engine::Vector3 scale = renderer.gameObject().lossyScale();
-    const engine::Vector2 extent{renderer.size.x * scale.x, renderer.size.y * scale.y};
-    const engine::Vector2 lowerLeft{position.x - renderer.pivot.x * extent.x, position.y - renderer.pivot.y * extent.y};
-    return {lowerLeft, lowerLeft + extent};
+    const auto [lowerLeft, upperRight] = renderer.worldCorners();
+    return {lowerLeft, upperRight};
 }
 
 std::size_t codePoints(std::string_view text) {
@@ -243,11 +240,11 @@ void CharacterController::fitDialog() {
     const engine::Vector2 screen = world().screenSize();
     if (!(pixelsPerUnit > 0.0f)) return;
     // Fitted again only when the line, the speaker or the view changed, so the bubble stays put while the hero
-    // walks and a frame costs nothing otherwise.
-    DialogFit fit{line ? line->text : std::string(), gameObject().position(), camera->gameObject().position(),
-                  camera->orthographicSize, screen};
-    if (lastFit_ && *lastFit_ == fit) return;
-    lastFit_ = std::move(fit);
+    // walks and a frame costs nothing otherwise (the line is compared in place, not copied).
+    const std::string_view said = line ? std::string_view(line->text) : std::string_view();
+    const DialogView view{gameObject().position(), camera->gameObject().position(), camera->orthographicSize, screen};
+    if (lastFit_ && lastFit_->view == view && lastFit_->line == said) return;
+    lastFit_ = DialogFit{std::string(said), view};
 
     // Size: the line's block and a margin make the box; the tail hangs below it.
     const float font = line ? static_cast<float>(line->fontSize) : 0.0f;

@@ -243,13 +243,16 @@ private:
     std::int64_t currentLevel_ = 1;
     int currentSceneLevel_ = 0;
     /// What the bubble was last fitted to.
-    struct DialogFit {
-        std::string line;
+    struct DialogView {
         engine::Vector3 speaker;
         engine::Vector3 camera;
         float cameraSize = 0.0f;
         engine::Vector2 screen;
-        bool operator==(const DialogFit&) const = default;
+        bool operator==(const DialogView&) const = default;
+    };
+    struct DialogFit {
+        std::string line;
+        DialogView view;
     };
     std::optional<DialogFit> lastFit_;
     /// The bubble's size as authored; a left bubble grows leftwards from the right edge it had at this size.

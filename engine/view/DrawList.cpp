@@ -51,13 +51,10 @@ ScreenRect screenRectOf(const Camera& camera, Vector2 worldMin, Vector2 worldMax
 
 WorldItem spriteItem(const Camera& camera, const SpriteRenderer& renderer) {
     const GameObject& object = renderer.gameObject();
-    const Vector3 position = object.position();
     const Vector3 scale = object.lossyScale();
-    const Vector2 extent{renderer.size.x * scale.x, renderer.size.y * scale.y};
-    const Vector2 origin{position.x - renderer.pivot.x * extent.x, position.y - renderer.pivot.y * extent.y};
-    const Vector2 corner = origin + extent;
+    const auto [origin, corner] = renderer.worldCorners();
     WorldItem item;
-    item.depth = position.z;
+    item.depth = object.position().z;
     item.sortingOrder = renderer.sortingOrder;
     item.animated = animatedFromAbove(object);
     item.command.kind = DrawKind::Sprite;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
@@ -28,6 +29,16 @@ public:
             "color", &SpriteRenderer::color)("alpha", &SpriteRenderer::alpha)("sortingOrder",
                                                                                 &SpriteRenderer::sortingOrder)(
             "pivot", &SpriteRenderer::pivot);
+    }
+
+    /// The world corners the sprite spans: its lower-left one and the one across from it (below or left of the
+    /// first where the object's scale is negative).
+    std::pair<Vector2, Vector2> worldCorners() const {
+        const Vector3 position = gameObject().position();
+        const Vector3 scale = gameObject().lossyScale();
+        const Vector2 extent{size.x * scale.x, size.y * scale.y};
+        const Vector2 origin{position.x - pivot.x * extent.x, position.y - pivot.y * extent.y};
+        return {origin, origin + extent};
     }
 
     /// Drawn this frame: enabled on an active object, with a sprite, not fully transparent, and not scaled to 0.
