@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/AdsManager.hpp"
 #include "Scripts/Scenes/InterfaceManager.hpp"
@@ -128,6 +129,14 @@ std::pair<float, float> freeRows(const engine::World& world) {
         }
     }
     return {bottom, top};
+}
+
+/// A floor or wall tile of the board, or a part of one.
+bool isGround(const engine::GameObject& piece, const engine::GameObject& items) {
+    for (const engine::GameObject* o = &piece; o && o != &items; o = o->parent()) {
+        if (o->name() == CharacterController::floorName || o->name() == CharacterController::wallName) return true;
+    }
+    return false;
 }
 
 /// Moves `box` the least so that it lies inside `area` along one axis; a box wider than the area keeps its
@@ -365,6 +374,12 @@ std::vector<CharacterController::Area> CharacterController::piecesToKeepClear() 
     }
     if (const engine::GameObject* hero = world().findByName(heroName)) {
         add(hero->getComponentInChildren<engine::SpriteRenderer>());
+    }
+    // So do the board's pieces, all but its floor and walls: a death tile under the bubble would go unseen.
+    if (const engine::GameObject* items = world().findWithTag(MarkerLookup::itemsTag)) {
+        for (const engine::SpriteRenderer* look : items->getComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!isGround(look->gameObject(), *items)) add(look);
+        }
     }
     return areas;
 }

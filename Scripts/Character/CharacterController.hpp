@@ -60,6 +60,9 @@ public:
     /// The settings character is a door from the very first day.
     static constexpr std::string_view parametersCharacterName = "ParametersCharacter";
     static constexpr std::string_view heroName = "Player";
+    /// The board's ground: pieces of these names may lie under the speech bubble.
+    static constexpr std::string_view floorName = "Floor";
+    static constexpr std::string_view wallName = "Wall";
     static constexpr std::string_view victoryTrigger = "IsVictory";
 
     static constexpr std::string_view idleType = "idle";

@@ -243,6 +243,14 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
                      fixture.world.findComponents<sixrealms::CharacterController>()) {
                     if (door != character && door->spriteRenderer()) others.push_back(door->spriteRenderer());
                 }
+                // So do the board's pieces: only floor and wall tiles may lie under the bubble.
+                if (const engine::GameObject* items = fixture.world.findWithTag("Items")) {
+                    for (const engine::SpriteRenderer* piece :
+                         items->getComponentsInChildren<engine::SpriteRenderer>()) {
+                        const std::string& name = piece->gameObject().name();
+                        if (name != "Floor" && name != "Wall") others.push_back(piece);
+                    }
+                }
                 for (const engine::SpriteRenderer* other : others) {
                     if (!other->visible()) continue;
                     const engine::GameObject* holder = &other->gameObject();
