@@ -32,14 +32,6 @@ constexpr std::size_t dialogRendererPlace = 1;
 constexpr std::size_t indicationRendererPlace = 2;
 constexpr float half = 0.5f;
 
-/// The level piece of a scene name exactly as written ("07" in "LevelForest_07_Scene"); empty without a "_".
-std::string levelPiece(std::string_view sceneName) {
-    const std::size_t first = sceneName.find(scenePieceSeparator);
-    if (first == std::string_view::npos) return {};
-    const std::string_view rest = sceneName.substr(first + 1);
-    return std::string(rest.substr(0, rest.find(scenePieceSeparator)));
-}
-
 /// A world rectangle: lower-left and upper-right corners.
 struct Box {
     Box() = default;
@@ -430,7 +422,7 @@ std::string CharacterController::dialogKey() {
         const std::string& sceneName = world().activeSceneName();
         currentSceneLevel_ = LevelProgressionX::readSceneLevel(sceneName);
         key += scenePieceSeparator;
-        key += levelPiece(sceneName);
+        key += LevelProgressionX::sceneLevelPiece(sceneName);
     }
     return key;
 }

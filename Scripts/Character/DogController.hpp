@@ -1,29 +1,94 @@
-// DogController.hpp: a dog of a chain: its two neighbours and its owner (the chain's moves come with the full dog).
+// DogController.hpp: a dog: waits on a tunnel or walks in a chain behind its owner, one link per owner step.
 #pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "Scripts/Extensions/IChildren.hpp"
 #include "Scripts/Extensions/IFollower.hpp"
+#include "Scripts/Extensions/MoveEventArgs.hpp"
+#include "Scripts/Items/DogTunnelController.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/view/Animator.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/EnumNames.hpp"
 #include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/scene/Routine.hpp"
 
 namespace sixrealms {
 
-/// Neighbours as the chain owner reads them: Next points towards the owner (the owner itself for the first
-/// dog), Previous away from it (for the last dog, the piece that closes the chain).
+enum class DogControllerState : int { Alone = 0, Follow = 1 };
+
+/// Never decides anything: in a chain it steps onto the tile of its Next neighbour (towards the owner), or of
+/// its Previous neighbour (away from it) on a go-back step; the tunnels move it with the scripted routines.
+/// Chain: d1.Next = owner, dk.Next = dk-1, dk.Previous = dk+1, the last one's Previous = the closing piece.
 class DogController : public engine::Component, public IChildren {
 public:
     static void describe(engine::Fields<DogController>& f) {
-        f("Next", &DogController::Next)("Previous", &DogController::Previous)("Follower", &DogController::Follower);
+        f("moveTime", &DogController::moveTime)("State", &DogController::State)("Next", &DogController::Next)(
+            "Previous", &DogController::Previous)("DogTunnel", &DogController::DogTunnel)(
+            "Follower", &DogController::Follower)("DeathTouchBoxCollider", &DogController::DeathTouchBoxCollider)(
+            "AnimationControl", &DogController::AnimationControl);
     }
 
+    static constexpr float heroMoveTime = 0.15f;
+
+    /// Seconds of each tile move and of each wait of the scripted routines.
+    float moveTime = heroMoveTime;
+    DogControllerState State = DogControllerState::Alone;
     engine::Ref<engine::GameObject> Next;
     engine::Ref<engine::GameObject> Previous;
+    /// The tunnel the dog waits on; empty while it belongs to a chain.
+    engine::Ref<DogTunnelController> DogTunnel;
     /// The chain owner the dog is connected to (the hero or a pairing enemy); empty while it is alone.
     engine::InterfaceRef<IFollower> Follower;
+    /// The dog's death-touch collider (the second of its tree); enabled while it walks in an enemy's chain.
+    engine::Ref<engine::BoxCollider> DeathTouchBoxCollider;
+    engine::Ref<engine::Animator> AnimationControl;
 
+    void awake() override;
     void start() override;
+
+    void ConnectFollower(engine::InterfaceRef<IFollower> follower);
+    void DisconnectFollower(engine::InterfaceRef<IFollower> follower);
+
+    void Follower_StartFollow(engine::Object* sender, const MoveEventArgs& e);
+    void Follower_EndFollow(engine::Object* sender);
+
+    /// One tile move with its facing.
+    void MoveToPosition(engine::Vector2 endPos);
+    /// The tunnels' scripts (see the tunnel): climb in, come down, walk past, make room, turn on the tunnel.
+    engine::Routine MoveToPositionInTunnel(int horizontalCount, int verticalCount, float horizontalDirection);
+    engine::Routine MoveToPositionOutTunnel(int horizontalCount, int verticalCount, float horizontalDirection,
+                                            int sleepCount);
+    engine::Routine MoveToPositionNearTunnel(int horizontalCount, float horizontalDirection);
+    engine::Routine MoveToPositionTopTunnel(int verticalCount);
+    engine::Routine Flip();
+
+    engine::SpriteRenderer* sprite() const { return spriteRenderer_.get(); }
+
+private:
+    engine::Routine move(engine::Vector2 endPos);
+    engine::Routine step(engine::Vector2 by);
+    engine::Routine faceTunnel();
+    bool ownerIsHero() const;
+    void setAnimationBool(std::string_view name, bool value);
+
+    engine::Ref<engine::SpriteRenderer> spriteRenderer_;
 };
 
 }  // namespace sixrealms
+
+template <>
+struct engine::EnumNames<sixrealms::DogControllerState> {
+    static constexpr std::array<std::pair<std::string_view, sixrealms::DogControllerState>, 2> values{{
+        {"Alone", sixrealms::DogControllerState::Alone},
+        {"Follow", sixrealms::DogControllerState::Follow},
+    }};
+};

@@ -1,53 +1,129 @@
-// FollowerController.hpp: the follower as the hero sees it: state, heading, tail dog, death touch, turning.
+// FollowerController.hpp: the follower: alone, riding on the hero, or walking at the tail of the dog chain.
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Scripts/Extensions/IChildren.hpp"
+#include "Scripts/Extensions/LocalizationTable.hpp"
+#include "Scripts/Extensions/MoveEventArgs.hpp"
 #include "Scripts/Extensions/TriggerListener.hpp"
+#include "Scripts/Items/DirectionSignController.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/view/Animator.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/scene/Routine.hpp"
 
 namespace sixrealms {
 
+class PlayerController;
+
 enum class FollowerControllerState : int { Alone = 0, FollowUser = 1, WaitDogs = 2, FollowDogs = 3, Dead = 4 };
 
-/// The follower's answers to the hero's steps, its looks, speech bubble and death routine come with the full
-/// follower; this holds what the hero reads and calls.
+/// Stands alone until the hero steps onto its tile, then rides on the hero; once dogs have joined, walks behind
+/// the last dog, and at the front of a go-back walk finds its own way, turning at walls (signs settle junctions).
+/// Dying on a death tile takes the hero with it and restarts the level. Named "Thief" in a level: the dog
+/// tunnels know it by that name.
 class FollowerController : public engine::Component, public IChildren, public TriggerListener {
 public:
     static void describe(engine::Fields<FollowerController>& f) {
         f("State", &FollowerController::State)("CurrentDirection", &FollowerController::CurrentDirection)(
-            "NextDog", &FollowerController::NextDog);
+            "NextDog", &FollowerController::NextDog)("Player", &FollowerController::Player)(
+            "Dialog", &FollowerController::Dialog)("IsDialogRight", &FollowerController::IsDialogRight)(
+            "DialogLocalizationTable", &FollowerController::DialogLocalizationTable)(
+            "DialogLocalizationKey", &FollowerController::DialogLocalizationKey)(
+            "DialogLocalizationKeyWithMapID", &FollowerController::DialogLocalizationKeyWithMapID)(
+            "DialogTimeLimit", &FollowerController::DialogTimeLimit)(
+            "SpriteTransform", &FollowerController::SpriteTransform)(
+            "AnimationControl", &FollowerController::AnimationControl);
     }
 
+    static constexpr float moveTime = 0.15f;
     static constexpr float openSideDistance = 1.0f;
+    static constexpr float dialogDelaySeconds = 1.0f;
+    static constexpr float dialogTimeLimitSeconds = 5.0f;
+    static constexpr float hitSeconds = 1.0f;
+    /// Body placements on the tile: standing alone, and riding on a hero that faces right or left.
+    static constexpr engine::Vector3 aloneBody{0.5f, 1.2f, 0.0f};
+    static constexpr engine::Vector3 ridingRightBody{0.3f, 1.4f, 0.0f};
+    static constexpr engine::Vector3 ridingLeftBody{0.7f, 1.4f, 0.0f};
+    static constexpr engine::Vector3 bubbleRightOffset{7.0f, 3.0f, 9.0f};
+    static constexpr engine::Vector3 bubbleLeftOffset{-6.0f, 3.0f, 9.0f};
 
     FollowerControllerState State = FollowerControllerState::Alone;
     /// Heading while it walks behind or before the dogs; written by the hero and by the turn rule.
     engine::Vector2 CurrentDirection{1.0f, 0.0f};
     /// The chain's last dog, which the follower trails in FollowDogs.
     engine::Ref<engine::GameObject> NextDog;
+    /// The hero's object, whose steps the follower answers.
+    engine::Ref<engine::GameObject> Player;
+    bool Dialog = false;
+    bool IsDialogRight = false;
+    LocalizationTable DialogLocalizationTable = LocalizationTable::MainTable;
+    std::string DialogLocalizationKey;
+    bool DialogLocalizationKeyWithMapID = false;
+    bool DialogTimeLimit = false;
+    /// The body sprite's node (the first child); its local position places the body on the tile or the hero.
+    engine::Ref<engine::GameObject> SpriteTransform;
+    engine::Ref<engine::Animator> AnimationControl;
 
     void start() override;
 
-    /// A death-touch collider under the follower's tile kills it (once).
+    /// A death-touch collider under the follower's tile kills it and the hero (once) and restarts the level.
     void CheckDeathtouch();
-    /// The turn rule at a wall: take the only open side, stop (zero heading) at a dead end or where both sides
-    /// are open. Direction signs settle the two-sided case once the full follower reads them.
+    /// The turn rule at a wall: take the only open side; where both sides are open a sign on the tile just
+    /// behind or ahead gives the way; stop (zero heading) without one and at a dead end.
     void UpdateDirection();
+    /// One tile move each, to a tile or by a vector.
+    void MoveToPosition(engine::Vector2 endPos);
+    void MoveToDirection(engine::Vector2 direction);
+    /// Where the body sits while riding on the hero, for the hero's facing now.
+    void PlaceOnHero();
+    /// Places the body sprite's node on the follower's tile.
+    void PlaceBody(engine::Vector3 local);
+
+    void PlayerController_StartFollow(engine::Object* sender, const MoveEventArgs& e);
+    void PlayerController_EndFollow(engine::Object* sender);
 
     void triggerEnter(engine::BoxCollider& other) override;
     void triggerExit(engine::BoxCollider& other) override;
+    void onTriggerEnter(engine::BoxCollider& other) override { triggerEnter(other); }
+    void onTriggerExit(engine::BoxCollider& other) override { triggerExit(other); }
+
+    PlayerController* playerController() const;
+    engine::SpriteRenderer* bodySprite() const { return spriteRenderer_.get(); }
+    engine::SpriteRenderer* dialogSprite() const { return dialogSpriteRenderer_.get(); }
+
+    /// Sets an animation parameter when the follower has an animation; a follower without one stays still.
+    void setAnimationBool(std::string_view name, bool value);
 
 private:
+    engine::Routine move(engine::Vector2 endPos, float dx);
+    engine::Routine SetDialogSprites();
+    engine::Routine Hit();
+    void RefreshSprite();
     bool sideOpen(engine::Vector2 direction) const;
-    engine::Vector2 turnAcross(engine::Vector2 first, engine::Vector2 second) const;
+    engine::Vector2 turnAcross(engine::Vector2 first, engine::Vector2 second, engine::Vector2 axis) const;
+    std::optional<engine::Vector2> signBeside(engine::Vector2 axis) const;
+    void report(const std::string& message);
+
+    engine::Ref<engine::SpriteRenderer> spriteRenderer_;
+    engine::Ref<engine::SpriteRenderer> dialogSpriteRenderer_;
+    /// The PlayerController on Player (kept as a component: the hero's own header includes this one).
+    engine::Ref<engine::Component> playerController_;
+    std::vector<engine::Ref<DirectionSignController>> directionSigns_;
+    engine::Ref<engine::Text> dialogText_;
+    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms

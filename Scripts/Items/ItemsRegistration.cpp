@@ -1,6 +1,8 @@
 // ItemsRegistration.cpp: the board items: walls, railways and press buttons.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Items/DirectionSignController.hpp"
+#include "Scripts/Items/DogTunnelController.hpp"
+#include "Scripts/Items/DogTunnelDirectionController.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
@@ -16,6 +18,8 @@ void registerItemsComponents() {
     registry.add<RailwayController>("RailwayController");
     registry.add<PressButtonController>("PressButtonController");
     registry.add<DirectionSignController>("DirectionSignController");
+    registry.add<DogTunnelController>("DogTunnelController");
+    registry.add<DogTunnelDirectionController>("DogTunnelDirectionController");
 }
 
 }  // namespace sixrealms

@@ -71,6 +71,13 @@ bool LevelProgressionX::hasSceneLevel(std::string_view sceneName) {
     return sceneName.find(namePieceSeparator) != std::string_view::npos;
 }
 
+std::string LevelProgressionX::sceneLevelPiece(std::string_view sceneName) {
+    const std::size_t first = sceneName.find(namePieceSeparator);
+    if (first == std::string_view::npos) return {};
+    const std::string_view rest = sceneName.substr(first + 1);
+    return std::string(rest.substr(0, rest.find(namePieceSeparator)));
+}
+
 bool LevelProgressionX::isLevelSceneName(std::string_view sceneName) {
     return sceneName.size() >= levelSceneSuffix.size() &&
            sceneName.substr(sceneName.size() - levelSceneSuffix.size()) == levelSceneSuffix;

@@ -50,6 +50,8 @@ public:
 
     /// Only level scenes carry a "_" in their name.
     static bool hasSceneLevel(std::string_view sceneName);
+    /// The level piece of a scene name exactly as written ("07" in "LevelForest_07_Scene"); empty without a "_".
+    static std::string sceneLevelPiece(std::string_view sceneName);
     /// Level scenes end in "_Scene".
     static bool isLevelSceneName(std::string_view sceneName);
     /// The decimal number between the first and second "_" ("LevelDesert_07_Scene" gives 7). A name without
