@@ -166,7 +166,11 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
     std::vector<Case> cases;
     for (int region = 0; region < 6; ++region) cases.push_back({LP::villageSceneName, region * 50 + 1});
     for (const std::string& name : shippedSceneNames()) {
-        if (LP::isLevelSceneName(name)) cases.push_back({name, 1});
+        // A level is played with its region open: a character of a region not reached yet stays hidden.
+        const std::optional<sixrealms::Region> region = LP::readSceneRegion(name);
+        if (LP::isLevelSceneName(name) && region) {
+            cases.push_back({name, static_cast<int>(LP::globalLevel(*region, LP::readSceneLevel(name)))});
+        }
     }
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     constexpr double lineShownSeconds = 2.0;
