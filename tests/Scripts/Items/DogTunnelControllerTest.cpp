@@ -145,22 +145,24 @@ TEST(DogTunnelControllerTest, ASingleTunnelDogIsLinkedToTheHeroAndTheFollower) {
     EXPECT_EQ(rowOf(board), (std::vector<float>{6, 5, 4}));
 }
 
-/// Tunnel 1 (right) hands three dogs to the riding follower; tunnel 2 (left, one dog) then takes dogs back.
-std::string dropOffBoard(const std::string& secondTunnel) {
-    return heroWithFollower() + ", " + tunnel(1, R"("Dogs": ["@Items/Dog3", "@Items/Dog2", "@Items/Dog1"])") + ", " +
-           tunnel(2, secondTunnel);
-}
-const std::vector<std::string> dropOffRows = {"###############", "###D###########", "###D###########",
-                                              "###D#####D#####", "#HFT.....T....#", "###############"};
-
-TEST(DogTunnelControllerTest, ADropOffFillsTheTunnelToItsCapacityAndTheHeroKeepsTheRest) {
-    HeroBoard board;
-    ASSERT_TRUE(board.loadAndWait({.rows = dropOffRows, .legend = companionLegend(),
-                                   .objects = dropOffBoard(R"("Direction": [-1, 0], "DogMax": 3, "Dogs": ["@Items/Dog4"])")}));
+/// Tunnel 1 (right) hands its three dogs to the riding follower; the hero stops one tile before tunnel 2
+/// (left, DogMax 3, one dog waiting).
+void leadThreeDogsUpToAFullerTree(HeroBoard& board) {
+    ASSERT_TRUE(board.loadAndWait(
+        {.rows = {"###############", "###D###########", "###D###########", "###D#####D#####", "#HFT.....T....#",
+                  "###############"},
+         .legend = companionLegend(),
+         .objects = heroWithFollower() + ", " + tunnel(1, R"("Dogs": ["@Items/Dog3", "@Items/Dog2", "@Items/Dog1"])") +
+                    ", " + tunnel(2, R"("Direction": [-1, 0], "DogMax": 3, "Dogs": ["@Items/Dog4"])")}));
     walk(board, Vector2::right(), 1);
     board.swipe(Vector2::right());
     handOver(board, 5);
     ASSERT_EQ(rowOf(board), (std::vector<float>{8, 7, 6, 5, 4}));
+}
+
+TEST(DogTunnelControllerTest, ADropOffFillsTheTunnelToItsCapacityAndTheHeroKeepsTheRest) {
+    HeroBoard board;
+    leadThreeDogsUpToAFullerTree(board);
     EXPECT_TRUE(dog(board, 4).sprite()->flipX) << "a waiting dog faces its tunnel's way";
 
     board.swipe(Vector2::right());
@@ -192,18 +194,23 @@ TEST(DogTunnelControllerTest, ADropOffFillsTheTunnelToItsCapacityAndTheHeroKeeps
     EXPECT_EQ(board.fixture.log.count(engine::LogLevel::Error), 0u);
 }
 
-TEST(DogTunnelControllerTest, ADropOffOfTheLastDogLeavesTheFollowerRidingOnTheHeroAgain) {
-    HeroBoard board;
-    ASSERT_TRUE(board.loadAndWait({.rows = {"##########", "###D######", "#HFT...T.#", "##########"},
+/// The hero leads one dog (picked up at the first tree) onto a second, empty tree pointing `secondWay`.
+void leadOneDogOntoASecondTree(HeroBoard& board, const char* secondWay) {
+    ASSERT_TRUE(board.loadAndWait({.rows = {"###########", "###D#######", "#HFT...T..#", "###########"},
                                    .legend = companionLegend(),
                                    .objects = heroWithFollower() + ", " + tunnel(1, R"("Dogs": ["@Items/Dog1"])") +
-                                              ", " + tunnel(2, R"("Direction": [-1, 0], "Dogs": [])")}));
+                                              ", " + tunnel(2, std::string(R"("Dogs": [], "Direction": )") + secondWay)}));
     walk(board, Vector2::right(), 1);
     board.swipe(Vector2::right());
     handOver(board, 3);
     ASSERT_EQ(rowOf(board), (std::vector<float>{6, 5, 4}));
     board.swipe(Vector2::right());
     handOver(board, 3);
+}
+
+TEST(DogTunnelControllerTest, ADropOffOfTheLastDogLeavesTheFollowerRidingOnTheHeroAgain) {
+    HeroBoard board;
+    leadOneDogOntoASecondTree(board, "[-1, 0]");
     EXPECT_EQ(at(board, "Items/Dog1"), Vector2(7.0f, 2.0f));
     EXPECT_TRUE(board.hero().Dogs.empty());
     EXPECT_EQ(board.heroPosition(), Vector2(8.0f, 1.0f));
@@ -211,24 +218,32 @@ TEST(DogTunnelControllerTest, ADropOffOfTheLastDogLeavesTheFollowerRidingOnTheHe
     EXPECT_EQ(follower(board).State, FollowerControllerState::FollowUser);
     EXPECT_FALSE(follower(board).NextDog);
     EXPECT_EQ(follower(board).SpriteTransform->localPosition().y, 1.4f);
-    walk(board, Vector2::left(), 1);
-    EXPECT_EQ(at(board, "Thief"), Vector2(7.0f, 1.0f)) << "riding again";
+    walk(board, Vector2::right(), 1);
+    EXPECT_EQ(at(board, "Thief"), Vector2(9.0f, 1.0f)) << "riding again";
     EXPECT_EQ(board.fixture.log.count(engine::LogLevel::Error), 0u);
 }
 
 TEST(DogTunnelControllerTest, NoDropOffWhileTheFollowerHeadsTheTunnelsWay) {
     HeroBoard board;
-    ASSERT_TRUE(board.loadAndWait({.rows = {"##########", "###D######", "#HFT...T.#", "##########"},
+    leadOneDogOntoASecondTree(board, "[1, 0]");
+    EXPECT_EQ(board.hero().State, PlayerState::Avaiable);
+    EXPECT_EQ(rowOf(board), (std::vector<float>{7, 6, 5})) << "one plain step over the tree";
+    EXPECT_TRUE(tunnelAt(board, 2).Dogs.empty());
+    EXPECT_EQ(chainOf(board), (std::vector<std::string>{"Player", "Dog1", "Thief"}));
+}
+
+TEST(DogTunnelControllerTest, AHandOverKeepsTheWayItReadAtItsStartThoughTheTreeTurnsMeanwhile) {
+    HeroBoard board;
+    ASSERT_TRUE(board.loadAndWait({.rows = {"##########", "###D######", "###D######", "#HFT.....#", "##########"},
                                    .legend = companionLegend(),
-                                   .objects = heroWithFollower() + ", " + tunnel(1, R"("Dogs": ["@Items/Dog1"])") +
-                                              ", " + tunnel(2, R"("Direction": [1, 0], "Dogs": [])")}));
+                                   .objects = heroWithFollower() + ", " + tunnel(1, R"("Dogs": ["@Items/Dog2", "@Items/Dog1"])")}));
     walk(board, Vector2::right(), 1);
     board.swipe(Vector2::right());
-    handOver(board, 3);
-    walk(board, Vector2::right(), 1);
-    EXPECT_EQ(board.hero().State, PlayerState::Avaiable);
-    EXPECT_EQ(rowOf(board), (std::vector<float>{7, 6, 5}));
-    EXPECT_TRUE(tunnelAt(board, 2).Dogs.empty());
+    board.fixture.seconds(0.3);
+    tunnelAt(board, 1).ChangeDirection(false);
+    handOver(board, 4);
+    EXPECT_EQ(rowOf(board), (std::vector<float>{7, 6, 5, 4}));
+    EXPECT_EQ(chainOf(board), (std::vector<std::string>{"Player", "Dog2", "Dog1", "Thief"}));
 }
 
 TEST(DogTunnelControllerTest, AFollowerLedPickUpPutsTheNewDogsNextToTheHeroAndALaterDropOffTakesTheRightOne) {
@@ -265,11 +280,7 @@ TEST(DogTunnelControllerTest, AFollowerLedPickUpPutsTheNewDogsNextToTheHeroAndAL
 
 TEST(DogTunnelControllerTest, ADropOffTileWithoutADogIsSkippedWithOneErrorAndTheChainStaysLinked) {
     HeroBoard board;
-    ASSERT_TRUE(board.loadAndWait({.rows = dropOffRows, .legend = companionLegend(),
-                                   .objects = dropOffBoard(R"("Direction": [-1, 0], "DogMax": 3, "Dogs": ["@Items/Dog4"])")}));
-    walk(board, Vector2::right(), 1);
-    board.swipe(Vector2::right());
-    handOver(board, 5);
+    leadThreeDogsUpToAFullerTree(board);
     // The second dog of the chain misses the next step, so the tile behind the first one holds none.
     dog(board, 2).State = DogControllerState::Alone;
     board.swipe(Vector2::right());
