@@ -12,14 +12,14 @@
 #include "Scripts/Items/DogTunnelController.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/view/Animator.hpp"
-#include "engine/view/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
+#include "engine/view/Animator.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
 

@@ -15,14 +15,14 @@
 #include "Scripts/Items/DirectionSignController.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/view/Animator.hpp"
-#include "engine/view/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/view/Animator.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
 

@@ -7,11 +7,11 @@
 
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/view/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
+#include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
 

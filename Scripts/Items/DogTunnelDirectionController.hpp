@@ -2,10 +2,10 @@
 #pragma once
 
 #include "Scripts/Items/DogTunnelController.hpp"
-#include "engine/view/Animator.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/view/Animator.hpp"
 
 namespace sixrealms {
 
