@@ -1,9 +1,12 @@
-// ItemsRegistration.cpp: the board items: walls, railways and press buttons.
+// ItemsRegistration.cpp: the board items: walls, railways, press buttons, toggle switches and blocks.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Items/ToggleBlockController.hpp"
+#include "Scripts/Items/ToggleButtonController.hpp"
+#include "Scripts/Items/ToggleCrystalController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -14,6 +17,9 @@ void registerItemsComponents() {
     registry.add<EnemyWallController>("EnemyWallController");
     registry.add<RailwayController>("RailwayController");
     registry.add<PressButtonController>("PressButtonController");
+    registry.add<ToggleButtonController>("ToggleButtonController");
+    registry.add<ToggleCrystalController>("ToggleCrystalController");
+    registry.add<ToggleBlockController>("ToggleBlockController");
 }
 
 }  // namespace sixrealms
