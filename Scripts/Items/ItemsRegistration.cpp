@@ -1,4 +1,4 @@
-// ItemsRegistration.cpp: the board items: walls, railways, press buttons, toggle switches and blocks.
+// ItemsRegistration.cpp: the board items: walls, railways, press buttons, toggle switches, blocks and bridges.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
@@ -7,6 +7,7 @@
 #include "Scripts/Items/ToggleBlockController.hpp"
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
+#include "Scripts/Items/TogglePlatformController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -20,6 +21,7 @@ void registerItemsComponents() {
     registry.add<ToggleButtonController>("ToggleButtonController");
     registry.add<ToggleCrystalController>("ToggleCrystalController");
     registry.add<ToggleBlockController>("ToggleBlockController");
+    registry.add<TogglePlatformController>("TogglePlatformController");
 }
 
 }  // namespace sixrealms
