@@ -283,6 +283,22 @@ TEST_F(TogglePlatformTest, APairingEnemyWithADogDoesNotBoardABridgeInMotion) {
     EXPECT_EQ(enemy.parent(), &bridge());
 }
 
+TEST(TogglePlatformTreeTest, APlatformWithoutItsBridgeSaysSoAndIgnoresItsButtons) {
+    testsupport::SceneFixture fixture(testsupport::SceneFixture::Assets::Shipped);
+    ASSERT_TRUE(switchtest::loadSwitches(
+        fixture, {"Tr."},
+        R"("T": {"name": "Broken", "parent": "Items", "components": {"TogglePlatformController": {"Color": "Red"}},
+                 "children": [{"name": "Hole", "components": {"BoxCollider": {}}}]}, )" +
+            switchtest::button('r', "Red"),
+        switchtest::walker("Walker", {2.0f, 0.0f})));
+    stepTo(fixture, fixture.object("Walker"), {1.0f, 0.0f});
+    fixture.seconds(slideTime);
+
+    EXPECT_FALSE(fixture.component<TogglePlatformController>("Items/Broken").isMoved());
+    EXPECT_TRUE(fixture.log.contains("Items/Broken", engine::LogLevel::Error));
+    EXPECT_TRUE(fixture.log.contains("two box colliders", engine::LogLevel::Error));
+}
+
 TEST(TogglePlatformHeroTest, TheHeroRidesTheBridgeAcrossWaitsWhileItMovesAndStepsOffOntoGround) {
     // A little horizontal bridge at the foot of a hole two rows high, a red button on its middle tile.
     herotest::HeroBoard board;

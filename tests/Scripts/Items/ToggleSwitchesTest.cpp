@@ -90,6 +90,29 @@ TEST(ToggleButtonLinksTest, OnlySomeNamesPressAButton) {
     }
 }
 
+TEST(ToggleButtonLinksTest, AButtonWhoseLookTheCatalogueLacksShowsNoneSaysSoOnceAndStillWorks) {
+    testsupport::SceneFixture fixture(testsupport::SceneFixture::Assets::Shipped);
+    ASSERT_TRUE(switchtest::loadSwitches(
+        fixture, {"r."}, switchtest::piece('r', "ToggleButton", "ToggleButtonController", R"("Color": "Red", "Region": "Parameters")"),
+        switchtest::walker("Walker", {1.0f, 0.0f})));
+    engine::GameObject& walker = fixture.object("Walker");
+    for (int walkOn = 0; walkOn < 2; ++walkOn) {
+        stepTo(fixture, walker, {0.0f, 0.0f});
+        stepTo(fixture, walker, {1.0f, 0.0f});
+    }
+
+    EXPECT_EQ(shownSprite(fixture.object("Items/ToggleButton")), "");
+    EXPECT_FALSE(fixture.component<ToggleButtonController>("Items/ToggleButton").IsToggled);  // flipped twice
+    int lines = 0;
+    for (const engine::LogCapture::Line& line : fixture.log.lines()) {
+        if (line.text.find("\"parameters_toggle_button_down_4\"") == std::string::npos) continue;
+        ++lines;
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+        EXPECT_NE(line.text.find("Items/ToggleButton"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
 TEST(ToggleCrystalTest, TwoPiecesHoldTheCrystalUntilBothHaveLeft) {
     testsupport::SceneFixture fixture(testsupport::SceneFixture::Assets::Shipped);
     ASSERT_TRUE(switchtest::loadSwitches(
