@@ -206,7 +206,8 @@ bool TogglePlatformController::pairingEnemiesRefuse() const {
     platform_->forEachInHierarchy(
         [&riders](engine::GameObject& object) {
             for (engine::Component* component : object.getComponents<engine::Component>()) {
-                if (const auto* enemy = dynamic_cast<const IPairingEnemy*>(component)) riders.emplace_back(enemy, &object);
+                const auto* enemy = dynamic_cast<const IPairingEnemy*>(component);
+                if (enemy) riders.emplace_back(enemy, &object);
             }
         },
         false);

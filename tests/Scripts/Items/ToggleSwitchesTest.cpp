@@ -93,7 +93,8 @@ TEST(ToggleButtonLinksTest, OnlySomeNamesPressAButton) {
 TEST(ToggleButtonLinksTest, AButtonWhoseLookTheCatalogueLacksShowsNoneSaysSoOnceAndStillWorks) {
     testsupport::SceneFixture fixture(testsupport::SceneFixture::Assets::Shipped);
     ASSERT_TRUE(switchtest::loadSwitches(
-        fixture, {"r."}, switchtest::piece('r', "ToggleButton", "ToggleButtonController", R"("Color": "Red", "Region": "Parameters")"),
+        fixture, {"r."},
+        switchtest::piece('r', "ToggleButton", "ToggleButtonController", R"("Color": "Red", "Region": "Parameters")"),
         switchtest::walker("Walker", {1.0f, 0.0f})));
     engine::GameObject& walker = fixture.object("Walker");
     for (int walkOn = 0; walkOn < 2; ++walkOn) {
