@@ -240,7 +240,7 @@ def groups(sprites):
         found.append((f"{region} board tiles", [
             ("floor", [ground]), ("death tile", [ground, f"{region}_platform_deathtile"]),
             ("jumper", [ground, f"{region}_platform_jumper"]), ("wall", [f"{region}_platform_wall"]),
-            ("hero wall", [ground, f"{region}_platform_herowall"])]))
+            ("hero wall", [ground, f"{region}_platform_herowall"]), ("hole", [f"{region}_platform_hole"])]))
         kinds = ["button_up", "button_down", "minibutton_up", "minibutton_down", "crystal", "block"] + [
             f"block{n}" for n in range(5)]
         for kind in kinds:

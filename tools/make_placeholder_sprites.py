@@ -691,6 +691,19 @@ def paint_death_tile(region):
     return c
 
 
+def paint_hole(region):
+    """A hole a bridge spans: dark water with pale ripples, the realm's ground just showing at its top edge."""
+    look = REGION_LOOKS[region]
+    c = Canvas()
+    c.rect(0, 0, 15, 15, rgba(20, 34, 60))
+    c.rect(0, 0, 15, 1, shade(look["floor"], 0.55))  # the far bank, in shadow
+    for x0, y in ((2, 5), (9, 8), (4, 12)):
+        c.rect(x0, y, x0 + 3, y, rgba(90, 130, 180))
+        c.put(x0 + 1, y - 1, rgba(90, 130, 180))
+        c.put(x0 + 2, y - 1, rgba(90, 130, 180))
+    return c
+
+
 def paint_jumper(region):
     """A jumper: a blue spring pad with four arrows pointing out, for the tile further it throws the hero."""
     c = Canvas()
@@ -956,7 +969,8 @@ def region_platform(pack, region):
     return names + [(f"{pack}_wall", lambda: paint_wall(region)), (f"{pack}_floor", lambda: paint_floor(region)),
                     (f"{pack}_deathtile", lambda: paint_death_tile(region)),
                     (f"{pack}_jumper", lambda: paint_jumper(region)),
-                    (f"{pack}_herowall", lambda: paint_hero_wall(region))]
+                    (f"{pack}_herowall", lambda: paint_hero_wall(region)),
+                    (f"{pack}_hole", lambda: paint_hole(region))]
 
 
 def region_toggle(pack):

@@ -1,4 +1,4 @@
-// ItemsRegistration.cpp: the board items: walls, railways and press buttons.
+// ItemsRegistration.cpp: the board items: walls, railways, press buttons, toggle switches, blocks and bridges.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Items/DirectionSignController.hpp"
 #include "Scripts/Items/DogTunnelController.hpp"
@@ -7,6 +7,10 @@
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Items/ToggleBlockController.hpp"
+#include "Scripts/Items/ToggleButtonController.hpp"
+#include "Scripts/Items/ToggleCrystalController.hpp"
+#include "Scripts/Items/TogglePlatformController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -20,6 +24,10 @@ void registerItemsComponents() {
     registry.add<DirectionSignController>("DirectionSignController");
     registry.add<DogTunnelController>("DogTunnelController");
     registry.add<DogTunnelDirectionController>("DogTunnelDirectionController");
+    registry.add<ToggleButtonController>("ToggleButtonController");
+    registry.add<ToggleCrystalController>("ToggleCrystalController");
+    registry.add<ToggleBlockController>("ToggleBlockController");
+    registry.add<TogglePlatformController>("TogglePlatformController");
 }
 
 }  // namespace sixrealms
