@@ -1,4 +1,5 @@
 // EnemiesRegistration.cpp: the enemies, the kings and the queen.
+#include "Scripts/Enemies/EnemyRunningController.hpp"
 #include "Scripts/Enemies/KingController.hpp"
 #include "Scripts/Enemies/QueenController.hpp"
 #include "Scripts/GameComponents.hpp"
@@ -10,6 +11,7 @@ void registerEnemiesComponents() {
     engine::Registry& registry = engine::Registry::global();
     registry.add<KingController>("KingController");
     registry.add<QueenController>("QueenController");
+    registry.add<EnemyRunningController>("EnemyRunningController");
 }
 
 }  // namespace sixrealms
