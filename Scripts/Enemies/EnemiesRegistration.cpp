@@ -1,5 +1,7 @@
 // EnemiesRegistration.cpp: the enemies, the kings and the queen.
+#include "Scripts/Enemies/EnemyLoopingController.hpp"
 #include "Scripts/Enemies/EnemyRunningController.hpp"
+#include "Scripts/Enemies/EnemyWaitingController.hpp"
 #include "Scripts/Enemies/KingController.hpp"
 #include "Scripts/Enemies/QueenController.hpp"
 #include "Scripts/GameComponents.hpp"
@@ -12,6 +14,8 @@ void registerEnemiesComponents() {
     registry.add<KingController>("KingController");
     registry.add<QueenController>("QueenController");
     registry.add<EnemyRunningController>("EnemyRunningController");
+    registry.add<EnemyWaitingController>("EnemyWaitingController");
+    registry.add<EnemyLoopingController>("EnemyLoopingController");
 }
 
 }  // namespace sixrealms

@@ -27,7 +27,8 @@ TEST(EnemyCommonGroundTest, EveryEnemyPrefabHasTheLayoutTheBehavioursRead) {
     // Root: a trigger box off the hero's movement layer (the hero is pushed back by movement colliders it
     // enters); a sprite child; a death-touch child that is both the second box collider of the tree and the box
     // of the second child.
-    for (const char* prefab : {"EnemyRunning", "EnemyFollowing", "EnemyMagnet", "EnemyPairing"}) {
+    for (const char* prefab :
+         {"EnemyRunning", "EnemyFollowing", "EnemyMagnet", "EnemyPairing", "EnemyWaiting", "EnemyLooping"}) {
         SCOPED_TRACE(prefab);
         EnemyBoard board;
         ASSERT_TRUE(board.load({{"###", "#e#", "###"},
