@@ -7,8 +7,6 @@
 #include "Scripts/Enemies/EnemyMagnetController.hpp"
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
-#include "Scripts/Extensions/Probes.hpp"
-#include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
@@ -22,8 +20,6 @@ constexpr const char* runningTrigger = "IsRunning";
 constexpr const char* waitingTrigger = "IsWaiting";
 constexpr const char* hittedTrigger = "IsHitted";
 constexpr std::string_view waitingEnemyPrefix = "EnemyWaiting";
-/// A side counts as free when its collider lies farther than one tile from the tile centre.
-constexpr float sideFreeDistance = 1.0f;
 /// A toggle platform this many tiles to the left of a vertical enemy closes its left side (whatever its row).
 constexpr float platformLeftOffset = 5.0f;
 
@@ -41,54 +37,44 @@ int stepOf(EnemyFollowingType type) {
 }  // namespace
 
 void EnemyFollowingController::awake() {
-    engine::World& w = world();
-    railways_ = MarkerLookup::collectUnderItems<RailwayController>(w);
-    enemyWalls_ = MarkerLookup::collectUnderItems<EnemyWallController>(w);
-    if (const engine::GameObject* items = w.findWithTag(MarkerLookup::itemsTag)) {
+    railways_ = MarkerLookup::collectUnderItems<RailwayController>(world());
+    collectEnemyWalls();
+    if (const engine::GameObject* items = world().findWithTag(MarkerLookup::itemsTag)) {
         for (engine::Component* component : items->getComponentsInChildren<engine::Component>()) {
             if (auto platform = engine::InterfaceRef<ITogglePlatform>::fromComponent(component)) {
                 togglePlatformControllers_.push_back(platform);
             }
         }
     }
-    if (engine::GameObject* enemies = w.findWithTag("Enemies")) {
-        for (EnemyMagnetController* magnet : enemies->getComponentsInChildren<EnemyMagnetController>()) {
-            enemyMagnets_.emplace_back(magnet);
-        }
-    }
+    enemyMagnets_ = collectUnderEnemies<EnemyMagnetController>();
     followingTypeStep_ = stepOf(FollowingType);
 }
 
 void EnemyFollowingController::start() {
     RefreshSprite();
-    if (engine::GameObject* hero = world().findWithTag("Player")) playerController_ = hero->getComponent<PlayerController>();
+    playerController_ = findPlayer();
     if (PlayerController* hero = playerController_.get()) {
         hero->StartMove.subscribe(this, &EnemyFollowingController::onHeroStep);
         hero->StartFollow.subscribe(this, &EnemyFollowingController::onHeroStep);
         hero->EndMove.subscribe(this, &EnemyFollowingController::onHeroStop);
     } else {
-        report("finds no hero tagged \"Player\"; it never moves");
+        report("no hero tagged \"Player\" in the scene; the enemy never moves");
     }
-    InitialParent = gameObject().parent();
-    startRoutine(Wait());
+    recordInitialParent();
+    startRoutine(Wait(followingHoldSeconds));
 }
 
-engine::Routine EnemyFollowingController::Wait() {
-    co_await engine::waitSeconds(startUpSeconds);
-    if (engine::Animator* animator = animator_.get()) animator->setEnabled(true);
-    isMovingAnimationStarted_ = false;
-}
+void EnemyFollowingController::RefreshSprite() { applyLook(EnemyKinds::lookOf(FollowingType), CurrentDirection); }
 
 void EnemyFollowingController::onHeroStep(engine::Object* /*sender*/, const MoveEventArgs& /*e*/) {
-    if (isMovingAnimationStarted_ || dead_) return;
-    if (MovementManager::isParentInMotion(gameObject())) return;
+    if (isMovingAnimationStarted_ || isCarried() || state_ != EnemyState::Idle) return;
     isMovingAnimationStarted_ = true;
     if (!isRunning_) {
-        if (engine::Animator* animator = animator_.get()) animator->setTrigger(runningTrigger);
+        setTrigger(runningTrigger);
         isRunning_ = true;
     }
-    // Overlap correction: the shared enemy rule.
-    const std::optional<int> free = freeTilesAhead();
+    correctOverlap(CurrentDirection, [this](engine::Vector2 p) { UpdateDirection(p); });
+    const std::optional<int> free = openTilesAhead();
     if (!free) {
         isMovingAnimationStarted_ = false;
         return;
@@ -98,19 +84,17 @@ void EnemyFollowingController::onHeroStep(engine::Object* /*sender*/, const Move
 }
 
 void EnemyFollowingController::onHeroStop(engine::Object* /*sender*/) {
-    if (!isRunning_ || dead_) return;
-    if (engine::Animator* animator = animator_.get()) animator->setTrigger(waitingTrigger);
+    if (!isRunning_ || state_ != EnemyState::Idle) return;
+    setTrigger(waitingTrigger);
     isRunning_ = false;
 }
 
-std::optional<int> EnemyFollowingController::freeTilesAhead() {
-    int free = Probes::forward(world(), Probes::tileCentre(position()), CurrentDirection, forwardProbeLength,
-                               MovementManager::movementColliderMask())
-                   .freeTiles;
+std::optional<int> EnemyFollowingController::openTilesAhead() {
+    int free = freeTilesAhead(CurrentDirection, followingProbeLength);
     const engine::Vector2 ahead = position() + CurrentDirection;
     if (const RailwayController* railway = MarkerLookup::at(railways_, ahead)) {
         if (railway->Autorizations.empty()) {
-            report("meets a railway without Autorizations ahead; it stays put");
+            report("a railway ahead has no Autorizations; the enemy stays put");
             return std::nullopt;
         }
         const engine::Vector2 first = railway->Autorizations.front();
@@ -136,22 +120,22 @@ bool EnemyFollowingController::magnetNear(engine::Vector2 p, engine::Vector2 dir
 }
 
 engine::Routine EnemyFollowingController::MoveEnnemy(engine::Vector2 direction) {
-    step_ = TileMove::startStep(gameObject(), direction * static_cast<float>(followingTypeStep_));
-    co_await TileMove::glide(engine::Ref<engine::GameObject>(gameObject()), step_, GlideTiming::fixed(speed));
+    step_ = startStep(direction, static_cast<float>(followingTypeStep_));
+    co_await glide(step_, GlideTiming::fixed(speed));
     isMovingAnimationStarted_ = false;
 }
 
 void EnemyFollowingController::UpdateDirection(engine::Vector2 p) {
-    const engine::Vector2 centre = Probes::tileCentre(p);
     if (CurrentDirection.x != 0.0f) {
-        bool up = sideFree(centre, engine::Vector2::up()) && !platformOnRow(p.y + 1.0f);
-        bool down = sideFree(centre, engine::Vector2::down());
+        bool up = sideFreeFrom(p, engine::Vector2::up()) && !platformOnRow(p.y + 1.0f);
+        bool down = sideFreeFrom(p, engine::Vector2::down());
         if (magnetNear(p, engine::Vector2::up())) up = false;
         if (magnetNear(p, engine::Vector2::down())) down = false;
         if (up && down) {
-            if (!enemyWalls_.empty() && enemyWallAt({p.x, p.y + 1.0f})) {
+            // With no enemy wall above or below (in particular none in the level) the enemy turns back.
+            if (enemyWallAt({p.x, p.y + 1.0f})) {
                 CurrentDirection = engine::Vector2::down();
-            } else if (!enemyWalls_.empty() && enemyWallAt({p.x, p.y - 1.0f})) {
+            } else if (enemyWallAt({p.x, p.y - 1.0f})) {
                 CurrentDirection = engine::Vector2::up();
             } else {
                 CurrentDirection.x = -CurrentDirection.x;
@@ -168,8 +152,8 @@ void EnemyFollowingController::UpdateDirection(engine::Vector2 p) {
         return;
     }
     if (CurrentDirection.y == 0.0f) return;
-    bool right = sideFree(centre, engine::Vector2::right());
-    bool left = sideFree(centre, engine::Vector2::left()) && !platformOnColumn(p.x - platformLeftOffset);
+    bool right = sideFreeFrom(p, engine::Vector2::right());
+    bool left = sideFreeFrom(p, engine::Vector2::left()) && !platformOnColumn(p.x - platformLeftOffset);
     if (magnetNear(p, engine::Vector2::right())) right = false;
     if (magnetNear(p, engine::Vector2::left())) left = false;
     if (right && left) {
@@ -196,36 +180,26 @@ void EnemyFollowingController::UpdateDirection(engine::Vector2 p) {
     }
 }
 
-void EnemyFollowingController::TurnHorizontaly() {
-    engine::SpriteRenderer* sprite = spriteRenderer_.get();
-    if (!sprite) return;
-    if (const std::optional<bool> flip = TileMove::turnFor(CurrentDirection.x, sprite->flipX)) sprite->flipX = *flip;
-}
+void EnemyFollowingController::TurnHorizontaly() { turnTowards(CurrentDirection, SpriteTurn::AtOnce); }
 
 void EnemyFollowingController::onTriggerEnter(engine::BoxCollider& other) {
-    if (dead_) return;
-    // Overlap record: the shared enemy rule.
+    if (state_ == EnemyState::Dead) return;
+    noteOverlap(other);
     if (FollowingType != EnemyFollowingType::Demon) return;
     const engine::GameObject& touched = other.gameObject();
     if (touched.layer() != static_cast<int>(Layers::Deathtouch)) return;
     const engine::GameObject* owner = touched.parent();
     if (!owner || !owner->name().starts_with(waitingEnemyPrefix)) return;
-    dead_ = true;
+    state_ = EnemyState::Dead;
     if (engine::BoxCollider* own = getComponent<engine::BoxCollider>()) own->setEnabled(false);
-    if (engine::GameObject* touch = gameObject().childCount() > 1 ? gameObject().child(1) : nullptr) {
-        if (engine::BoxCollider* deathtouch = touch->getComponent<engine::BoxCollider>()) deathtouch->setEnabled(false);
-    }
+    if (engine::BoxCollider* deathtouch = secondChildBoxCollider()) deathtouch->setEnabled(false);
     startRoutine(Hit());
 }
 
 engine::Routine EnemyFollowingController::Hit() {
-    if (engine::Animator* animator = animator_.get()) animator->setTrigger(hittedTrigger);
+    setTrigger(hittedTrigger);
     co_await engine::waitSeconds(hitSeconds);
-    if (engine::Animator* animator = animator_.get()) animator->setEnabled(false);
-}
-
-bool EnemyFollowingController::sideFree(engine::Vector2 centre, engine::Vector2 side) {
-    return Probes::side(world(), centre, side, MovementManager::movementColliderMask()).clear(sideFreeDistance);
+    if (engine::Animator* animator = animation()) animator->setEnabled(false);
 }
 
 bool EnemyFollowingController::platformOnRow(float y) const {
@@ -242,25 +216,8 @@ bool EnemyFollowingController::platformOnColumn(float x) const {
     });
 }
 
-bool EnemyFollowingController::enemyWallAt(engine::Vector2 tile) const {
-    return MarkerLookup::at(enemyWalls_, tile) != nullptr;
-}
-
 const DirectionSignController* EnemyFollowingController::signAt(engine::Vector2 /*tile*/) const {
     return nullptr;
-}
-
-engine::Vector2 EnemyFollowingController::position() const { return gameObject().position().xy(); }
-
-void EnemyFollowingController::RefreshSprite() {
-    // Placeholder until the shared look table lands.
-    if (!spriteRenderer_) spriteRenderer_ = gameObject().getComponentInChildren<engine::SpriteRenderer>();
-    if (!animator_) animator_ = gameObject().getComponentInChildren<engine::Animator>();
-    if (engine::SpriteRenderer* sprite = spriteRenderer_.get()) sprite->flipX = CurrentDirection.x < 0.0f;
-}
-
-void EnemyFollowingController::report(std::string_view message) {
-    reported_("EnemyFollowingController on \"" + gameObject().path() + "\" " + std::string(message));
 }
 
 }  // namespace sixrealms

@@ -7,37 +7,31 @@
 #include <utility>
 #include <vector>
 
-#include "Scripts/Extensions/IChildren.hpp"
+#include "Scripts/Enemies/EnemyController.hpp"
+#include "Scripts/Enemies/EnemyKinds.hpp"
+#include "Scripts/Enemies/EnemyState.hpp"
 #include "Scripts/Extensions/ITogglePlatform.hpp"
 #include "Scripts/Extensions/MoveEventArgs.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
-#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/Component.hpp"
-#include "engine/scene/EnumNames.hpp"
 #include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
-#include "engine/view/Animator.hpp"
-#include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
 
 class DirectionSignController;
 class EnemyMagnetController;
-class EnemyWallController;
 class PlayerController;
 class RailwayController;
-
-enum class EnemyFollowingType : int { Demon = 0, Devil = 1, MiniGolem = 2, Golem = 3, Ogre = 4 };
 
 /// Moves only when the hero does: at the start of each of the hero's tile steps (on foot, in a car, a turn
 /// wasted against a wall, or a step that leads the follower) it takes one move of one or two tiles along its
 /// heading, turning by a fixed rule first when the way is shut. Movement colliders, enemy walls, railways that run
 /// against it, magnets within three tiles, toggle platforms and direction signs steer it. A `Demon` touched by a
 /// skeleton's death touch dies; nothing else kills it.
-class EnemyFollowingController : public engine::Component, public IChildren {
+class EnemyFollowingController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyFollowingController>& f) {
         f("FollowingType", &EnemyFollowingController::FollowingType)("CurrentDirection",
@@ -45,8 +39,6 @@ public:
     }
 
     static constexpr float speed = 0.15f;
-    static constexpr float forwardProbeLength = 42.0f;
-    static constexpr float startUpSeconds = 1.5f;
     static constexpr float hitSeconds = 1.0f;
 
     EnemyFollowingType FollowingType = EnemyFollowingType::Demon;
@@ -61,9 +53,8 @@ public:
 
     /// Tiles per move: 2 for `Devil`, `Golem` and `Ogre`, 1 for the others.
     int followingTypeStep() const { return followingTypeStep_; }
-    bool isMovingAnimationStarted() const { return isMovingAnimationStarted_; }
     bool isRunning() const { return isRunning_; }
-    bool isDead() const { return dead_; }
+    EnemyState state() const { return state_; }
 
 private:
     // The hero's events. StartFollow is the hero's step while it leads the follower: the enemy answers it as it
@@ -71,51 +62,30 @@ private:
     void onHeroStep(engine::Object* sender, const MoveEventArgs& e);
     void onHeroStop(engine::Object* sender);
 
-    engine::Routine Wait();
     /// Free tiles ahead, after the railway and enemy-wall tests; empty when a railway ahead was authored without
     /// directions (the enemy then stays put this step).
-    std::optional<int> freeTilesAhead();
+    std::optional<int> openTilesAhead();
     bool magnetAhead() const;
     engine::Routine MoveEnnemy(engine::Vector2 direction);
     void UpdateDirection(engine::Vector2 position);
     void TurnHorizontaly();
     engine::Routine Hit();
 
-    bool sideFree(engine::Vector2 centre, engine::Vector2 side);
     bool platformOnRow(float y) const;
     bool platformOnColumn(float x) const;
     /// A magnet makes the tile two away along `direction` count as closed when it stands within [-1, +2) of it.
     bool magnetNear(engine::Vector2 position, engine::Vector2 direction) const;
-    bool enemyWallAt(engine::Vector2 tile) const;
     const DirectionSignController* signAt(engine::Vector2 tile) const;
-    engine::Vector2 position() const;
-    void report(std::string_view message);
 
     int followingTypeStep_ = 1;
-    bool isMovingAnimationStarted_ = true;
     bool isRunning_ = false;
-    bool dead_ = false;
+    EnemyState state_ = EnemyState::Idle;
     TileStep step_;
     engine::Ref<PlayerController> playerController_;
     std::vector<engine::Ref<RailwayController>> railways_;
-    std::vector<engine::Ref<EnemyWallController>> enemyWalls_;
     std::vector<engine::Ref<EnemyMagnetController>> enemyMagnets_;
     std::vector<engine::InterfaceRef<ITogglePlatform>> togglePlatformControllers_;
     std::vector<engine::Ref<DirectionSignController>> directionSigns_;
-    engine::Ref<engine::Animator> animator_;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer_;
-    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms
-
-template <>
-struct engine::EnumNames<sixrealms::EnemyFollowingType> {
-    static constexpr std::array<std::pair<std::string_view, sixrealms::EnemyFollowingType>, 5> values{{
-        {"Demon", sixrealms::EnemyFollowingType::Demon},
-        {"Devil", sixrealms::EnemyFollowingType::Devil},
-        {"MiniGolem", sixrealms::EnemyFollowingType::MiniGolem},
-        {"Golem", sixrealms::EnemyFollowingType::Golem},
-        {"Ogre", sixrealms::EnemyFollowingType::Ogre},
-    }};
-};

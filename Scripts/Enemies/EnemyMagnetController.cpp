@@ -5,9 +5,6 @@
 #include <string>
 
 #include "Scripts/Enemies/EnemyFollowingController.hpp"
-#include "Scripts/Extensions/MarkerLookup.hpp"
-#include "Scripts/Extensions/Probes.hpp"
-#include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MagicStickButtonScript.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
@@ -17,8 +14,6 @@ namespace sixrealms {
 namespace {
 
 constexpr const char* activeBool = "IsActive";
-/// A side counts as free when its collider lies farther than one tile from the tile centre.
-constexpr float sideFreeDistance = 1.0f;
 
 float signOf(float value) { return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f); }
 
@@ -34,22 +29,22 @@ float slowDownOf(EnemyMagnetType type) { return type == EnemyMagnetType::Fungian
 }  // namespace
 
 void EnemyMagnetController::awake() {
-    engine::World& w = world();
-    if (engine::GameObject* hero = w.findWithTag("Player")) playerController_ = hero->getComponent<PlayerController>();
-    if (engine::GameObject* stick = w.findWithTag(MagicStickButtonScript::buttonTag)) {
+    playerController_ = findPlayer();
+    if (engine::GameObject* stick = world().findWithTag(MagicStickButtonScript::buttonTag)) {
         magicStickButton_ = stick->getComponent<MagicStickButtonScript>();
     }
-    enemyWalls_ = MarkerLookup::collectUnderItems<EnemyWallController>(w);
-    if (engine::GameObject* enemies = w.findWithTag("Enemies")) {
-        for (EnemyFollowingController* following : enemies->getComponentsInChildren<EnemyFollowingController>()) {
-            enemyFollowings_.emplace_back(following);
-        }
-    }
+    collectEnemyWalls();
+    enemyFollowings_ = collectUnderEnemies<EnemyFollowingController>();
 }
 
 void EnemyMagnetController::start() {
     RefreshSprite();
-    InitialParent = gameObject().parent();
+    recordInitialParent();
+}
+
+void EnemyMagnetController::RefreshSprite() {
+    applyLook(EnemyKinds::lookOf(MagnetType), CurrentDirection);
+    enableAnimation();
 }
 
 void EnemyMagnetController::fixedUpdate() {
@@ -85,18 +80,15 @@ engine::Vector2 EnemyMagnetController::pullSigns() const {
 }
 
 bool EnemyMagnetController::wayOpenAlong(engine::Vector2 direction) {
-    // Along no direction at all there is no tile to move to: on the hero's column only the vertical pull is
-    // open, so the enemy does not stall there.
-    if (direction == engine::Vector2::zero()) return false;
-    return Probes::forward(world(), Probes::tileCentre(position()), direction, forwardProbeLength,
-                           MovementManager::movementColliderMask())
-        .open();
+    // Along no direction at all there is no tile to move to (the probe counts none): on the hero's column only
+    // the vertical pull is open, so the enemy does not stall there.
+    return freeTilesAhead(direction, forwardProbeLength) >= 1;
 }
 
 void EnemyMagnetController::pull() {
-    if (carried()) return;
+    if (isCarried()) return;
     if (!playerController_) {
-        report("finds no hero tagged \"Player\"; it is not pulled");
+        report("no hero tagged \"Player\" in the scene; the stick pulls nothing");
         State = EnemyMagnetState::Waiting;
         return;
     }
@@ -136,7 +128,7 @@ bool EnemyMagnetController::tryPullStep(engine::Vector2 direction, bool horizont
 }
 
 bool EnemyMagnetController::tileClosed(engine::Vector2 tile) const {
-    if (MarkerLookup::at(enemyWalls_, tile)) return true;
+    if (enemyWallAt(tile)) return true;
     return std::any_of(enemyFollowings_.begin(), enemyFollowings_.end(), [tile](const auto& ref) {
         const EnemyFollowingController* following = ref.get();
         if (!following) return false;
@@ -146,7 +138,7 @@ bool EnemyMagnetController::tileClosed(engine::Vector2 tile) const {
 }
 
 void EnemyMagnetController::coast() {
-    if (carried()) return;
+    if (isCarried()) return;
     afterCanMoveX_.reset();
     const bool open = wayOpenAlong(CurrentDirection) && !tileClosed(position() + CurrentDirection);
     if (open) {
@@ -158,12 +150,9 @@ void EnemyMagnetController::coast() {
 
 engine::Routine EnemyMagnetController::MoveToDirection(engine::Vector2 direction) {
     State = EnemyMagnetState::Locked;
-    step_ = TileMove::startStep(gameObject(), direction);
-    if (engine::SpriteRenderer* sprite = spriteRenderer_.get()) {
-        if (const std::optional<bool> flip = TileMove::turnFor(direction.x, sprite->flipX)) sprite->flipX = *flip;
-    }
-    co_await TileMove::glide(engine::Ref<engine::GameObject>(gameObject()), step_,
-                             GlideTiming::of(moveTime_).carriedWhen(MovementManager::carriedPlatformRule(gameObject())));
+    step_ = startStep(direction);
+    turnTowards(direction, SpriteTurn::AtOnce);
+    co_await glide(step_, GlideTiming::of(moveTime_).carriedWhen(MovementManager::carriedPlatformRule(gameObject())));
     adjustTileTime();
 }
 
@@ -193,11 +182,8 @@ void EnemyMagnetController::slowDown() {
 }
 
 void EnemyMagnetController::UpdateDirection(engine::Vector2 p) {
-    engine::World& w = world();
-    const engine::LayerMask mask = MovementManager::movementColliderMask();
-    const engine::Vector2 centre = Probes::tileCentre(p);
-    const auto free = [&](engine::Vector2 side) { return Probes::side(w, centre, side, mask).clear(sideFreeDistance); };
-    const auto wallAt = [&](engine::Vector2 tile) { return MarkerLookup::at(enemyWalls_, tile) != nullptr; };
+    const auto free = [&](engine::Vector2 side) { return sideFreeFrom(p, side); };
+    const auto wallAt = [&](engine::Vector2 tile) { return enemyWallAt(tile); };
     if (CurrentDirection.x != 0.0f) {
         const bool up = free(engine::Vector2::up());
         const bool down = free(engine::Vector2::down());
@@ -228,41 +214,13 @@ void EnemyMagnetController::UpdateDirection(engine::Vector2 p) {
     }
 }
 
-void EnemyMagnetController::TurnHorizontaly() {
-    const engine::SpriteRenderer* sprite = spriteRenderer_.get();
-    if (!sprite) return;
-    if (const std::optional<bool> flip = TileMove::turnFor(CurrentDirection.x, sprite->flipX)) {
-        startRoutine(Rotate(*flip));
-    }
-}
-
-engine::Routine EnemyMagnetController::Rotate(bool flipX) {
-    co_await engine::waitSeconds(turnSeconds);
-    if (engine::SpriteRenderer* sprite = spriteRenderer_.get()) sprite->flipX = flipX;
-}
+void EnemyMagnetController::TurnHorizontaly() { turnTowards(CurrentDirection, SpriteTurn::AfterWait); }
 
 bool EnemyMagnetController::stickHeld() const {
     const MagicStickButtonScript* stick = magicStickButton_.get();
     return stick && stick->IsPointerDown;
 }
 
-bool EnemyMagnetController::carried() const { return MovementManager::isParentInMotion(gameObject()); }
-
-engine::Vector2 EnemyMagnetController::position() const { return gameObject().position().xy(); }
-
-void EnemyMagnetController::setActive(bool active) {
-    if (engine::Animator* animator = animator_.get()) animator->setBool(activeBool, active);
-}
-
-void EnemyMagnetController::RefreshSprite() {
-    // Placeholder until the shared look table lands.
-    if (!spriteRenderer_) spriteRenderer_ = gameObject().getComponentInChildren<engine::SpriteRenderer>();
-    if (!animator_) animator_ = gameObject().getComponentInChildren<engine::Animator>();
-    if (engine::SpriteRenderer* sprite = spriteRenderer_.get()) sprite->flipX = CurrentDirection.x < 0.0f;
-}
-
-void EnemyMagnetController::report(std::string_view message) {
-    reported_("EnemyMagnetController on \"" + gameObject().path() + "\" " + std::string(message));
-}
+void EnemyMagnetController::setActive(bool active) { setBool(activeBool, active); }
 
 }  // namespace sixrealms

@@ -7,26 +7,20 @@
 #include <utility>
 #include <vector>
 
-#include "Scripts/Extensions/IChildren.hpp"
+#include "Scripts/Enemies/EnemyController.hpp"
+#include "Scripts/Enemies/EnemyKinds.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
-#include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
-#include "engine/view/Animator.hpp"
-#include "engine/view/SpriteRenderer.hpp"
 
 namespace sixrealms {
 
 class EnemyFollowingController;
-class EnemyWallController;
 class MagicStickButtonScript;
 class PlayerController;
-
-enum class EnemyMagnetType : int { Fungant = 0, Fungiant = 1, Fangunt = 2 };
 
 enum class EnemyMagnetState : int { Waiting = 0, Magnetic = 1, Slowdown = 2, Locked = 3 };
 
@@ -35,7 +29,7 @@ enum class EnemyMagnetState : int { Waiting = 0, Magnetic = 1, Slowdown = 2, Loc
 /// floor stored as momentum. Once the stick is lowered it coasts on along its heading, spending the momentum, then
 /// slowing tile by tile and turning at walls, until its tile time is back at 0.5 s and it waits again. Following
 /// enemies and enemy walls close a tile to it. A move in progress holds the state `Locked`.
-class EnemyMagnetController : public engine::Component, public IChildren {
+class EnemyMagnetController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyMagnetController>& f) {
         f("MagnetType", &EnemyMagnetController::MagnetType)("State", &EnemyMagnetController::State)(
@@ -47,8 +41,6 @@ public:
     static constexpr float startMoveTime = 0.5f;
     static constexpr float floorMoveTime = 0.05f;
     static constexpr float carriedMoveTime = 0.15f;
-    static constexpr float forwardProbeLength = 52.0f;
-    static constexpr float turnSeconds = 0.25f;
     /// A following enemy closes the tile when it stands within this of it on both axes.
     static constexpr float followingReach = 0.5f;
 
@@ -93,13 +85,9 @@ private:
 
     void UpdateDirection(engine::Vector2 position);
     void TurnHorizontaly();
-    engine::Routine Rotate(bool flipX);
 
     bool stickHeld() const;
-    bool carried() const;
-    engine::Vector2 position() const;
     void setActive(bool active);
-    void report(std::string_view message);
 
     float moveTime_ = startMoveTime;
     float moveStack_ = 0.0f;
@@ -108,23 +96,10 @@ private:
     TileStep step_;
     engine::Ref<PlayerController> playerController_;
     engine::Ref<MagicStickButtonScript> magicStickButton_;
-    std::vector<engine::Ref<EnemyWallController>> enemyWalls_;
     std::vector<engine::Ref<EnemyFollowingController>> enemyFollowings_;
-    engine::Ref<engine::Animator> animator_;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer_;
-    engine::ErrorOnce reported_;
 };
 
 }  // namespace sixrealms
-
-template <>
-struct engine::EnumNames<sixrealms::EnemyMagnetType> {
-    static constexpr std::array<std::pair<std::string_view, sixrealms::EnemyMagnetType>, 3> values{{
-        {"Fungant", sixrealms::EnemyMagnetType::Fungant},
-        {"Fungiant", sixrealms::EnemyMagnetType::Fungiant},
-        {"Fangunt", sixrealms::EnemyMagnetType::Fangunt},
-    }};
-};
 
 template <>
 struct engine::EnumNames<sixrealms::EnemyMagnetState> {
