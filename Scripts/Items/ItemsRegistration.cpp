@@ -1,5 +1,6 @@
 // ItemsRegistration.cpp: the board items: walls, railways and press buttons.
 #include "Scripts/GameComponents.hpp"
+#include "Scripts/Items/DirectionSignController.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
@@ -14,6 +15,7 @@ void registerItemsComponents() {
     registry.add<EnemyWallController>("EnemyWallController");
     registry.add<RailwayController>("RailwayController");
     registry.add<PressButtonController>("PressButtonController");
+    registry.add<DirectionSignController>("DirectionSignController");
 }
 
 }  // namespace sixrealms
