@@ -7,6 +7,7 @@
 #include "Scripts/Enemies/EnemyMagnetController.hpp"
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
+#include "Scripts/Items/DirectionSignController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
@@ -60,6 +61,7 @@ void EnemyFollowingController::start() {
     } else {
         report("no hero tagged \"Player\" in the scene; the enemy never moves");
     }
+    directionSigns_ = MarkerLookup::collectUnderItems<DirectionSignController>(world());
     recordInitialParent();
     startRoutine(Wait(followingHoldSeconds));
 }
@@ -163,9 +165,8 @@ void EnemyFollowingController::UpdateDirection(engine::Vector2 p) {
         } else if (enemyWallAt({p.x - 1.0f, p.y})) {
             CurrentDirection = engine::Vector2::right();
             TurnHorizontaly();
-        } else if (const DirectionSignController* sign = signAt({p.x, p.y - 1.0f}) ? signAt({p.x, p.y - 1.0f})
-                                                                                   : signAt({p.x, p.y + 1.0f})) {
-            (void)sign;
+        } else if (const DirectionSignController* sign = signBelowOrAbove(p)) {
+            CurrentDirection = sign->Direction;
         } else {
             CurrentDirection = -CurrentDirection;
         }
@@ -216,8 +217,9 @@ bool EnemyFollowingController::platformOnColumn(float x) const {
     });
 }
 
-const DirectionSignController* EnemyFollowingController::signAt(engine::Vector2 /*tile*/) const {
-    return nullptr;
+const DirectionSignController* EnemyFollowingController::signBelowOrAbove(engine::Vector2 p) const {
+    if (const DirectionSignController* below = MarkerLookup::at(directionSigns_, {p.x, p.y - 1.0f})) return below;
+    return MarkerLookup::at(directionSigns_, {p.x, p.y + 1.0f});
 }
 
 }  // namespace sixrealms

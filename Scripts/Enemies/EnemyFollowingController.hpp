@@ -75,7 +75,8 @@ private:
     bool platformOnColumn(float x) const;
     /// A magnet makes the tile two away along `direction` count as closed when it stands within [-1, +2) of it.
     bool magnetNear(engine::Vector2 position, engine::Vector2 direction) const;
-    const DirectionSignController* signAt(engine::Vector2 tile) const;
+    /// The sign on the tile below the enemy, else the one above, else none.
+    const DirectionSignController* signBelowOrAbove(engine::Vector2 position) const;
 
     int followingTypeStep_ = 1;
     bool isRunning_ = false;

@@ -21,7 +21,7 @@ using sixrealms::EnemyState;
 using sixrealms::MoveEventArgs;
 
 /// 'D' a demon and 'V' a devil heading right, 'M' a magnet enemy (no stick in the level, so it stands still),
-/// 'W' an enemy wall, 'k' a stand-in for a skeleton's death touch, 'p' a death touch of some other piece,
+/// 'W' an enemy wall, 's' a direction sign pointing right, 'k' a stand-in for a skeleton's death touch, 'p' a death touch of some other piece,
 /// 'r' a railway authored without directions, 'l' a railway whose first direction is left.
 const std::string legend = R"("D": {"prefab": "prefabs/EnemyFollowing.json", "parent": "Enemies"},
     "V": {"prefab": "prefabs/EnemyFollowing.json", "parent": "Enemies",
@@ -32,6 +32,7 @@ const std::string legend = R"("D": {"prefab": "prefabs/EnemyFollowing.json", "pa
           "components": {"BoxCollider": {"size": [0.8, 0.8], "offset": [0.5, 0.5], "isTrigger": true}}}]},
     "p": {"name": "Spikes", "children": [{"name": "Deathtouch", "layer": "Deathtouch",
           "components": {"BoxCollider": {"size": [0.8, 0.8], "offset": [0.5, 0.5], "isTrigger": true}}}]},
+    "s": {"prefab": "prefabs/DirectionSign.json", "parent": "Items"},
     "r": {"name": "Rail", "parent": "Items", "components": {"RailwayController": {"Autorizations": []}}},
     "l": {"name": "Rail", "parent": "Items", "components": {"RailwayController": {"Autorizations": [[-1, 0], [1, 0]]}}})";
 
@@ -126,6 +127,31 @@ TEST(EnemyFollowingControllerTest, WithBothSidesOpenAnEnemyWallAboveOrBelowPicks
         ASSERT_TRUE(board.loadEnemies({c.above, "#.D####", c.below, c.elsewhere, "#######"}));
         board.heroStep();
         EXPECT_EQ(board.enemyPosition(), c.end) << c.name;
+    }
+}
+
+TEST(EnemyFollowingControllerTest, AVerticalEnemyWithBothSidesOpenTakesAnEnemyWallsHintThenASignsDirection) {
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* below;
+        Vector2 end;
+        Vector2 heading;
+    };
+    const Case cases[] = {
+        {"an enemy wall right: left", "#.DW###", "##.####", {1.0f, 2.0f}, Vector2::left()},
+        {"an enemy wall left: right", "#WD.###", "##.####", {3.0f, 2.0f}, Vector2::right()},
+        {"a sign below: its direction", "#.D.###", "##s####", {3.0f, 2.0f}, Vector2::right()},
+        {"nothing: back the way it came", "#.D.###", "##.####", {2.0f, 1.0f}, Vector2::down()},
+    };
+    const std::string upwards =
+        R"({"path": "Enemies/EnemyFollowing", "components": {"EnemyFollowingController": {"CurrentDirection": [0, 1]}}})";
+    for (const Case& c : cases) {
+        FollowingBoard board;
+        ASSERT_TRUE(board.loadEnemies({"#######", c.row, c.below, "#######"}, upwards));
+        board.heroStep();
+        EXPECT_EQ(board.enemyPosition(), c.end) << c.name;
+        EXPECT_EQ(board.enemy().CurrentDirection, c.heading) << c.name;
     }
 }
 
