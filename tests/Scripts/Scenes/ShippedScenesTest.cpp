@@ -166,7 +166,10 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
     std::vector<Case> cases;
     for (int region = 0; region < 6; ++region) cases.push_back({LP::villageSceneName, region * 50 + 1});
     for (const std::string& name : shippedSceneNames()) {
-        if (LP::isLevelSceneName(name)) cases.push_back({name, 1});
+        if (!LP::isLevelSceneName(name)) continue;
+        // A level is played with its own region open: the frontier is the region's first level at least.
+        const std::optional<sixrealms::Region> region = LP::readSceneRegion(name);
+        cases.push_back({name, region ? static_cast<int>(LP::globalLevel(*region, 1)) : 1});
     }
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     constexpr double lineShownSeconds = 2.0;
