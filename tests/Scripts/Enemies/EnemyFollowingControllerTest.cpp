@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Scripts/Enemies/EnemyFollowingController.hpp"
+#include "Scripts/Extensions/ITogglePlatform.hpp"
+#include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 #include "tests/Scripts/Player/HeroBoard.hpp"
@@ -35,6 +37,9 @@ const std::string legend = R"("D": {"prefab": "prefabs/EnemyFollowing.json", "pa
     "s": {"prefab": "prefabs/DirectionSign.json", "parent": "Items"},
     "r": {"name": "Rail", "parent": "Items", "components": {"RailwayController": {"Autorizations": []}}},
     "l": {"name": "Rail", "parent": "Items", "components": {"RailwayController": {"Autorizations": [[-1, 0], [1, 0]]}}})";
+
+/// A sliding bridge as the enemies see it: only its object's position counts.
+class StandInPlatform : public engine::Component, public sixrealms::ITogglePlatform {};
 
 /// The hero walks its own corridor on the top row; the enemies keep to the rows below, walled off from it.
 struct FollowingBoard : HeroBoard {
@@ -153,6 +158,52 @@ TEST(EnemyFollowingControllerTest, AVerticalEnemyWithBothSidesOpenTakesAnEnemyWa
         EXPECT_EQ(board.enemyPosition(), c.end) << c.name;
         EXPECT_EQ(board.enemy().CurrentDirection, c.heading) << c.name;
     }
+}
+
+TEST(EnemyFollowingControllerTest, ABridgeOnTheRowAboveOrFiveTilesLeftClosesThatSide) {
+    engine::Registry::global().add<StandInPlatform>("StandInPlatform");
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::string objects;
+        Vector2 end;
+    };
+    const std::string upwards =
+        R"({"path": "Enemies/EnemyFollowing", "components": {"EnemyFollowingController": {"CurrentDirection": [0, 1]}}})";
+    const Case cases[] = {
+        // Heading right into a wall with the rows above and below open and no enemy walls, it turns back; a
+        // bridge anywhere on the row above shuts the way up, and down is the one left.
+        {"a bridge on the row above: down", {"#########", "######.##", "#####.D##", "######.##", "#########"},
+         R"({"path": "Items", "children": [{"name": "Bridge", "position": [1, 3], "components": {"StandInPlatform": {}}}]})",
+         {6.0f, 1.0f}},
+        {"no bridge: back the way it came", {"#########", "######.##", "#####.D##", "######.##", "#########"}, "",
+         {5.0f, 2.0f}},
+        // Heading up into a wall with both sides open, it would turn back; a bridge five tiles to the left (on
+        // any row) shuts the left, and it goes right.
+        {"a bridge five tiles left: right", {"#########", "#########", "#####.D.#", "#########"},
+         upwards + R"(, {"path": "Items", "children": [{"name": "Bridge", "position": [1, 5], "components": {"StandInPlatform": {}}}]})",
+         {7.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        FollowingBoard board;
+        ASSERT_TRUE(board.loadEnemies(c.rows, c.objects)) << c.name;
+        board.heroStep();
+        EXPECT_EQ(board.enemyPosition(), c.end) << c.name;
+    }
+}
+
+TEST(EnemyFollowingControllerTest, AnEnemyOnAMovingBridgeTakesNoStep) {
+    FollowingBoard board;
+    ASSERT_TRUE(board.loadEnemies({"#D......#", "#########"}, R"({"name": "Bridge", "position": [1, 1]})"));
+    engine::GameObject& bridge = board.fixture.object("Bridge");
+    EnemyFollowingController& enemy = board.enemy();
+    enemy.gameObject().setParent(&bridge);
+    sixrealms::MovementManager::Instance->addPlatformInMotion(bridge);
+    board.heroStep();
+    EXPECT_EQ(enemy.position(), Vector2(1.0f, 1.0f));
+    sixrealms::MovementManager::Instance->removePlatformInMotion(bridge);
+    board.heroStep();
+    EXPECT_EQ(enemy.position(), Vector2(2.0f, 1.0f)) << "once the bridge stops it answers the next step";
 }
 
 TEST(EnemyFollowingControllerTest, AMagnetThreeTilesAheadShutsTheWayAndFourTilesAheadDoesNot) {
