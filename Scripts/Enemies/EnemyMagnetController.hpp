@@ -40,7 +40,6 @@ public:
     /// `Fungiant`'s 0.15 − 0.1 comes to 0.0500000045, just above the floor, so that tile stores no momentum.
     static constexpr float startMoveTime = 0.5f;
     static constexpr float floorMoveTime = 0.05f;
-    static constexpr float carriedMoveTime = 0.15f;
     /// A following enemy closes the tile when it stands within this of it on both axes.
     static constexpr float followingReach = 0.5f;
 
