@@ -9,6 +9,7 @@
 #include "Scripts/Enemies/EnemyRunningController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 #include "tests/Scripts/Enemies/EnemyBoard.hpp"
@@ -219,6 +220,34 @@ TEST(EnemyRunningControllerTest, ARunnerKillsTheHeroWithoutPushingIt) {
     PlayerController& hero = board.component<PlayerController>("Player");
     ASSERT_TRUE(board.stepUntil([&] { return hero.State == PlayerState::Dead; }, 300));
     EXPECT_EQ(hero.gameObject().position().xy(), Vector2(5, 1));
+}
+
+}  // namespace
+}  // namespace sixrealms
+
+namespace sixrealms {
+namespace {
+
+TEST(EnemyRunningControllerTest, AfterAnOverlapCorrectionTheRunnerLooksAheadAndMovesInTheSameStep) {
+    // A runner heading right along a corridor meets a movement collider on its own tile: the next step sets it
+    // one tile back, picks its heading there by the wall table (both sides shut: back left), and starts that
+    // move at once, without the step a turn at a wall costs.
+    RunnerBoard board({{"#########", "#...b...#", "#########"}});
+    EnemyRunningController& enemy = board.enemy();
+    board.untilDeciding();
+    enemy.CurrentDirection = Vector2::right();
+    const Vector2 here = enemy.position();
+    engine::GameObject& marker = board.object("Items/Wall");
+    const engine::Vector3 kept = marker.position();
+    marker.setPosition(here);
+    enemy.noteOverlap(*marker.getComponent<engine::BoxCollider>());
+    marker.setPosition(kept);
+    board.fixture.physicsStep();
+    EXPECT_TRUE(enemy.isMovingAnimationStarted());
+    EXPECT_EQ(enemy.currentStep().start.x, here.x - 1) << "from x = " << here.x;
+    EXPECT_EQ(enemy.currentStep().end.x, here.x - 2);
+    EXPECT_EQ(enemy.CurrentDirection, Vector2::left());
+    EXPECT_FALSE(enemy.overMovementCollider().has_value());
 }
 
 }  // namespace
