@@ -8,6 +8,7 @@
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/InterfaceManager.hpp"
+#include "Scripts/Scenes/MagicStickButtonScript.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
@@ -46,6 +47,7 @@ int runWithWindow(const engine::RunOptions& options, std::chrono::steady_clock::
     hooks.retry = retryLevel;
     hooks.goBack = goBack;
     hooks.padCentre = sixrealms::GamepadController::screenCentre;
+    hooks.holdButtonCentre = sixrealms::MagicStickButtonScript::screenCentre;
     hooks.processStart = start;
     if (options.screenshot) return engine::runScreenshot(options, hooks, std::cout, std::cerr);
     return engine::runWindowed(options, hooks, std::cout, std::cerr);

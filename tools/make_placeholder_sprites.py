@@ -732,6 +732,22 @@ def paint_hero_wall(region):
     return c
 
 
+def paint_peak(frame):
+    """A spike trap: a riveted steel plate with four holes; frame 1 shows the spikes halfway out, frame 2 all out."""
+    c = Canvas()
+    c.box(1, 1, 14, 14, shade(STEEL, 0.7))
+    holes = ((4, 4), (11, 4), (4, 11), (11, 11))
+    for hx, hy in holes:
+        c.rect(hx - 1, hy, hx + 1, hy + 1, INK)
+    height = (0, 3, 6)[frame]
+    for hx, hy in holes:
+        for rise in range(height):
+            half = 0 if rise > height - 3 else 1
+            c.rect(hx - half, hy - rise, hx, hy - rise, WHITE)
+            c.rect(hx, hy - rise, hx + half, hy - rise, STEEL)
+    return c
+
+
 def paint_level_button(region, state):
     """0 locked, 1 frontier, 2 frontier pressed, 3 finished, 4 finished pressed."""
     main = REGION_LOOKS[region]["main"]
@@ -1034,6 +1050,8 @@ def catalogue():
             folders[f"{tilemaps}/dog_tree"] = [(f"dog_tree_{d}", lambda d=d: paint_dog_tree(d)) for d in ("right", "left")]
         if region == "cave":
             folders[f"{tilemaps}/cave_railway"] = railway()
+        if region == "desert":
+            folders[f"{tilemaps}/desert_platform"] += [(f"peak_{i}", lambda i=i: paint_peak(i)) for i in range(3)]
         if region == "swamp":
             folders[f"{tilemaps}/magicstick"] = [(f"magicstick_{i}", lambda i=i: paint_magic_stick(i == 1))
                                                  for i in range(2)]

@@ -10,11 +10,7 @@
 namespace sixrealms {
 
 std::optional<engine::Vector2> GamepadController::screenCentre(const engine::World& world) {
-    const engine::GameObject* pad = world.findWithTag(padTag);
-    const engine::UIElement* element = pad ? pad->getComponent<engine::UIElement>() : nullptr;
-    if (!element || !element->isActiveAndEnabled()) return std::nullopt;
-    const engine::ScreenRect rect = element->screenRect();
-    return (rect.min + rect.max) * 0.5f;
+    return engine::UIElement::centreOfTagged(world, padTag);
 }
 
 void GamepadController::onPointerDown(const engine::PointerEventData& event) {

@@ -5,6 +5,7 @@
 #include "Scripts/Scenes/InterfaceManager.hpp"
 #include "Scripts/Scenes/LevelButtonController.hpp"
 #include "Scripts/Scenes/LocalizationController.hpp"
+#include "Scripts/Scenes/MagicStickButtonScript.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "Scripts/Scenes/MusicPlayer.hpp"
 #include "Scripts/Scenes/ParametersManager.hpp"
@@ -35,6 +36,8 @@ void registerScenesComponents() {
     registry.add<ParametersManager>("ParametersManager");
     registry.add<MusicPlayer>("MusicPlayer");
     registry.add<LocalizationController>("LocalizationController");
+    // The magic stick that pulls the magnet enemies.
+    registry.add<MagicStickButtonScript>("MagicStickButtonScript");
 }
 
 }  // namespace sixrealms

@@ -28,6 +28,10 @@ std::vector<PointerEvent> InputTranslator::translate(const PlatformEvent& event)
         return pressDirection(event);
     case PlatformEvent::Kind::DirectionUp:
         return releaseDirection(event);
+    case PlatformEvent::Kind::HoldDown:
+        return pressHold(event);
+    case PlatformEvent::Kind::HoldUp:
+        return releaseHold(event);
     }
     return {};
 }
@@ -116,6 +120,25 @@ std::vector<PointerEvent> InputTranslator::releaseDirection(const PlatformEvent&
     return {{PointerAction::Move, padPosition_, kDirectionPadPointer}};
 }
 
+std::vector<PointerEvent> InputTranslator::pressHold(const PlatformEvent& event) {
+    if (std::find(holdSources_.begin(), holdSources_.end(), event.source) != holdSources_.end()) return {};
+    holdSources_.push_back(event.source);
+    // A second key on a button held already, or a scene without the button, presses nothing.
+    if (holdPressedAt_ || !holdButtonCentre_) return {};
+    holdPressedAt_ = *holdButtonCentre_;
+    return {{PointerAction::Down, *holdPressedAt_, kHoldButtonPointer}};
+}
+
+std::vector<PointerEvent> InputTranslator::releaseHold(const PlatformEvent& event) {
+    const auto it = std::find(holdSources_.begin(), holdSources_.end(), event.source);
+    if (it == holdSources_.end()) return {};
+    holdSources_.erase(it);
+    if (!holdSources_.empty() || !holdPressedAt_) return {};
+    const Vector2 at = *holdPressedAt_;
+    holdPressedAt_.reset();
+    return {{PointerAction::Up, at, kHoldButtonPointer}};
+}
+
 std::vector<PointerEvent> InputTranslator::releaseAll() {
     std::vector<PointerEvent> out;
     if (mouseDown_) {
@@ -128,6 +151,11 @@ std::vector<PointerEvent> InputTranslator::releaseAll() {
     if (padDown_) {
         padDown_ = false;
         out.push_back({PointerAction::Up, padPosition_, kDirectionPadPointer});
+    }
+    holdSources_.clear();
+    if (holdPressedAt_) {
+        out.push_back({PointerAction::Up, *holdPressedAt_, kHoldButtonPointer});
+        holdPressedAt_.reset();
     }
     return out;
 }

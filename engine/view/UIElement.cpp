@@ -25,4 +25,12 @@ ScreenRect UIElement::screenRect() const {
     return {centre - scaledHalf, centre + scaledHalf};
 }
 
+std::optional<Vector2> UIElement::centreOfTagged(const World& world, std::string_view tag) {
+    const GameObject* object = world.findWithTag(tag);
+    const UIElement* element = object ? object->getComponent<UIElement>() : nullptr;
+    if (!element || !element->isActiveAndEnabled()) return std::nullopt;
+    const ScreenRect rect = element->screenRect();
+    return (rect.min + rect.max) * 0.5f;
+}
+
 }  // namespace engine

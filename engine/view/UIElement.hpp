@@ -1,6 +1,9 @@
 // UIElement.hpp: a screen-anchored interface rectangle that can receive pointer events.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Registry.hpp"
@@ -34,6 +37,10 @@ public:
     }
 
     ScreenRect screenRect() const;
+
+    /// The centre of the rectangle of the first element on an object with `tag`, where held keys press it; nothing
+    /// when no such object is there or its element is inactive or disabled.
+    static std::optional<Vector2> centreOfTagged(const World& world, std::string_view tag);
 };
 
 }  // namespace engine

@@ -73,6 +73,14 @@ std::optional<Vector2> padButtonDirection(Uint8 button) {
     }
 }
 
+int padButtonSource(const SDL_ControllerButtonEvent& event) {
+    return padButtonSourceBase + static_cast<int>(event.which) * padSourceStride + event.button;
+}
+
+bool isHoldKey(SDL_Keycode key) { return key == SDLK_SPACE; }
+
+bool isHoldPadButton(Uint8 button) { return button == SDL_CONTROLLER_BUTTON_A; }
+
 /// The stick's direction: the stronger axis wins once past the dead zone; SDL's stick y grows downwards.
 std::optional<Vector2> stickDirection(Sint16 x, Sint16 y) {
     const int ax = x < 0 ? -x : x;
@@ -124,6 +132,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, std::vector<PointerEvent>& live);
     void handlePadAxis(const SDL_ControllerAxisEvent& event, std::vector<PointerEvent>& live);
     void addDirection(int source, std::optional<Vector2> direction, bool pressed, std::vector<PointerEvent>& live);
+    void addHold(int source, bool pressed, std::vector<PointerEvent>& live);
     /// The advert showing over the whole window, if one does.
     AdService* fullScreenAdvert();
     void handOverAdvertClosing();
@@ -296,11 +305,22 @@ void WindowedGame::addDirection(int source, std::optional<Vector2> direction, bo
     for (const PointerEvent& p : translator_.translate(event)) live.push_back(p);
 }
 
+void WindowedGame::addHold(int source, bool pressed, std::vector<PointerEvent>& live) {
+    PlatformEvent event;
+    event.kind = pressed ? PlatformEvent::Kind::HoldDown : PlatformEvent::Kind::HoldUp;
+    event.source = source;
+    for (const PointerEvent& p : translator_.translate(event)) live.push_back(p);
+}
+
 void WindowedGame::handleKey(const SDL_KeyboardEvent& key, std::vector<PointerEvent>& live) {
     if (key.repeat != 0) return;
     const bool pressed = key.type == SDL_KEYDOWN;
     if (const auto direction = keyDirection(key.keysym.sym)) {
         addDirection(static_cast<int>(key.keysym.sym), direction, pressed, live);
+        return;
+    }
+    if (isHoldKey(key.keysym.sym)) {
+        addHold(static_cast<int>(key.keysym.sym), pressed, live);
         return;
     }
     if (!pressed) return;
@@ -371,6 +391,8 @@ void WindowedGame::handleWindowEvent(const SDL_WindowEvent& event, std::vector<P
 std::vector<PointerEvent> WindowedGame::pollEvents() {
     std::vector<PointerEvent> live;
     translator_.setPadCentre(hooks_.padCentre ? hooks_.padCentre(session_.world()) : std::nullopt);
+    translator_.setHoldButtonCentre(hooks_.holdButtonCentre ? hooks_.holdButtonCentre(session_.world())
+                                                            : std::nullopt);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         PlatformEvent platform;
@@ -419,9 +441,10 @@ std::vector<PointerEvent> WindowedGame::pollEvents() {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const auto direction = padButtonDirection(event.cbutton.button)) {
-                addDirection(padButtonSourceBase + static_cast<int>(event.cbutton.which) * padSourceStride +
-                                 event.cbutton.button,
-                             direction, event.type == SDL_CONTROLLERBUTTONDOWN, live);
+                addDirection(padButtonSource(event.cbutton), direction, event.type == SDL_CONTROLLERBUTTONDOWN,
+                             live);
+            } else if (isHoldPadButton(event.cbutton.button)) {
+                addHold(padButtonSource(event.cbutton), event.type == SDL_CONTROLLERBUTTONDOWN, live);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:

@@ -24,6 +24,9 @@ struct FrontEndHooks {
     /// Where held keys and a controller's directions press, in screen pixels: the centre of the game's swipe
     /// area, or nothing while the scene has none (the directions then press nowhere).
     std::function<std::optional<Vector2>(const World&)> padCentre;
+    /// Where the hold key (Space) and a controller's south button press, in screen pixels: the centre of the
+    /// game's hold button, or nothing while the scene has none.
+    std::function<std::optional<Vector2>(const World&)> holdButtonCentre;
     /// For the profile's time to the first frame.
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };

@@ -19,7 +19,8 @@ std::string HeroBoard::sceneJson(const Board& board) {
         "H": {"prefab": "prefabs/Player.json", "name": "Player"})";
     if (!board.legend.empty()) legend += ", " + board.legend;
     return R"({"scene": "HeroBoard", "include": [)" + include + R"(], "map": {"origin": [0, )" +
-           std::to_string(top) + R"(], "rows": [)" + rows + R"(], "legend": {)" + legend + R"(}}, "objects": [)" +
+           std::to_string(top) + "], " + (board.mapParents.empty() ? "" : R"("parents": )" + board.mapParents + ", ") +
+           R"("rows": [)" + rows + R"(], "legend": {)" + legend + R"(}}, "objects": [)" +
            objects + "]}";
 }
 

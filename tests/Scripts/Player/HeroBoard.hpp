@@ -24,6 +24,8 @@ struct Board {
     std::string objects{};
     bool withPad = true;
     bool withSavingKing = false;
+    /// The map's parents, a JSON list (e.g. R"([{"name": "Enemies", "tag": "Enemies"}])"); none when empty.
+    std::string mapParents{};
 };
 
 /// Everything a hero test needs: the fixture with the shipped prefabs, the hero's events as they come, and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -165,12 +166,13 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
     };
     std::vector<Case> cases;
     for (int region = 0; region < 6; ++region) cases.push_back({LP::villageSceneName, region * 50 + 1});
+    // Each level as the player first meets it: as the frontier (a region's characters stay hidden until the
+    // frontier reaches the region).
     for (const std::string& name : shippedSceneNames()) {
-        // A level is played with its region open: a character of a region not reached yet stays hidden.
-        const std::optional<sixrealms::Region> region = LP::readSceneRegion(name);
-        if (LP::isLevelSceneName(name) && region) {
-            cases.push_back({name, static_cast<int>(LP::globalLevel(*region, LP::readSceneLevel(name)))});
-        }
+        if (!LP::isLevelSceneName(name)) continue;
+        const std::optional<Region> region = LP::readSceneRegion(name);
+        ASSERT_TRUE(region.has_value()) << name;
+        cases.push_back({name, static_cast<int>(LP::globalLevel(*region, LP::readSceneLevel(name)))});
     }
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     constexpr double lineShownSeconds = 2.0;
@@ -285,20 +287,35 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
     }
 }
 
-/// After the last shipped Forest level the frontier is level 6, which this build does not ship: pressing it says
+/// The first Forest level the build does not ship, or 0 when it ships all fifty.
+int firstUnshippedForestLevel() {
+    const std::vector<std::string> names = shippedSceneNames();
+    for (int level = 1; level <= levelsPerSelection; ++level) {
+        if (std::find(names.begin(), names.end(), LP::levelSceneName(Region::Forest, level)) == names.end()) {
+            return level;
+        }
+    }
+    return 0;
+}
+
+/// After the last shipped Forest level the frontier is the first level this build does not ship: pressing it says
 /// so under the buttons, clear of every button and number, at both screen shapes; each button shows its number.
 TEST(ShippedScenesTest, TheSelectionNumbersItsButtonsAndSaysWhenALevelIsNotShippedYet) {
+    const int frontier = firstUnshippedForestLevel();
+    if (frontier == 0) GTEST_SKIP() << "every Forest level ships";
+    char button[] = "Buttons/Level00";
+    std::snprintf(button + sizeof(button) - 3, 3, "%02d", frontier);
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     for (const Vector2 screen : screens) {
         SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
         SceneFixture fixture(SceneFixture::Assets::Shipped);
         fixture.world.setScreenSize(screen);
-        fixture.preferences().setInt(LP::currentLevelKey, 6);
+        fixture.preferences().setInt(LP::currentLevelKey, frontier);
         ASSERT_TRUE(fixture.load("LevelsForestScene"));
         fixture.frames(2);
         const engine::Camera* camera = engine::Camera::main(fixture.world);
         ASSERT_NE(camera, nullptr);
-        const Vector3 corner = fixture.object("Buttons/Level06").position();
+        const Vector3 corner = fixture.object(button).position();
         tap(fixture, camera->worldToScreen(corner + Vector3{1.2f, 1.2f, 0.0f}));
         fixture.seconds(sceneChangeSeconds);
         EXPECT_EQ(fixture.world.activeSceneName(), "LevelsForestScene");

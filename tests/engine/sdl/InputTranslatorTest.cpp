@@ -154,14 +154,44 @@ TEST_F(InputTranslatorTest, TheKeyPointerNeverClashesWithTheMouseOrATouch) {
     EXPECT_LT(engine::kDirectionPadPointer, 0);
 }
 
+PlatformEvent hold(Kind kind, int source) {
+    PlatformEvent e;
+    e.kind = kind;
+    e.source = source;
+    return e;
+}
+
+TEST_F(InputTranslatorTest, HoldKeysPressTheHoldButtonWhileAnyOfThemIsDown) {
+    constexpr int stick = engine::kHoldButtonPointer;
+    const engine::Vector2 centre{1180.0f, 100.0f};
+    EXPECT_TRUE(feed({hold(Kind::HoldDown, 1), hold(Kind::HoldUp, 1)}).empty()) << "no button in the scene";
+
+    translator.setHoldButtonCentre(centre);
+    const std::vector<PointerEvent> expected{{PointerAction::Down, centre, stick}, {PointerAction::Up, centre, stick}};
+    EXPECT_EQ(feed({hold(Kind::HoldDown, 1), hold(Kind::HoldDown, 2), hold(Kind::HoldDown, 1),
+                    hold(Kind::HoldUp, 1), hold(Kind::HoldUp, 7), hold(Kind::HoldUp, 2)}),
+              expected)
+        << "a key and a controller button together press once and lift with the last";
+
+    feed({hold(Kind::HoldDown, 1), direction(Kind::DirectionDown, 3, {1.0f, 0.0f})});
+    translator.setHoldButtonCentre(std::nullopt);
+    EXPECT_TRUE(feed({hold(Kind::HoldUp, 1)}) ==
+                (std::vector<PointerEvent>{{PointerAction::Up, centre, stick}}))
+        << "the lift comes where the press went, even once the button is gone";
+    EXPECT_NE(stick, engine::kDirectionPadPointer);
+    EXPECT_LE(stick, 0) << "the stick only answers the first touch and mouse buttons";
+}
+
 TEST_F(InputTranslatorTest, LosingFocusLiftsEverythingHeldWhereItWas) {
     translator.setPadCentre(engine::Vector2{640.0f, 320.0f});
+    translator.setHoldButtonCentre(engine::Vector2{1180.0f, 100.0f});
     feed({mouse(Kind::MouseDown, 100, 100), mouse(Kind::MouseMove, 120, 100), finger(Kind::FingerDown, 4, 0.5f, 0.5f),
-          direction(Kind::DirectionDown, 1, {1.0f, 0.0f})});
+          direction(Kind::DirectionDown, 1, {1.0f, 0.0f}), hold(Kind::HoldDown, 2)});
     const auto out = translator.releaseAll();
     const std::vector<PointerEvent> expected{{PointerAction::Up, {120.0f, 540.0f}, engine::kLeftMouseButton},
                                              {PointerAction::Up, {640.0f, 320.0f}, 0},
-                                             {PointerAction::Up, {790.0f, 320.0f}, engine::kDirectionPadPointer}};
+                                             {PointerAction::Up, {790.0f, 320.0f}, engine::kDirectionPadPointer},
+                                             {PointerAction::Up, {1180.0f, 100.0f}, engine::kHoldButtonPointer}};
     EXPECT_EQ(out, expected);
     EXPECT_TRUE(translator.releaseAll().empty());
     EXPECT_EQ(feed({finger(Kind::FingerDown, 5, 0.0f, 0.0f)}).front().pointerId, 0) << "the index is free again";
