@@ -4,6 +4,7 @@
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Items/SwordController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -14,6 +15,7 @@ void registerItemsComponents() {
     registry.add<EnemyWallController>("EnemyWallController");
     registry.add<RailwayController>("RailwayController");
     registry.add<PressButtonController>("PressButtonController");
+    registry.add<SwordController>("SwordController");
 }
 
 }  // namespace sixrealms
