@@ -843,6 +843,23 @@ def paint_sword(frame):
     return c
 
 
+def paint_breakable_block(stage):
+    """A sword-breakable block: 0 whole (a stone slab crossed by an iron X), 1 cracking, 2 rubble on the floor."""
+    c = Canvas()
+    stone, iron = (128, 122, 134, 255), (70, 72, 84, 255)
+    if stage < 2:
+        c.box(1, 1, 14, 14, stone)
+        c.line(2, 2, 13, 13, iron)
+        c.line(13, 2, 2, 13, iron)
+        if stage == 1:
+            c.line(4, 1, 7, 6, SHADOW)
+            c.line(11, 14, 9, 9, SHADOW)
+            c.line(1, 10, 5, 8, SHADOW)
+        return c
+    for x0, y0, x1, y1 in ((1, 11, 5, 14), (6, 12, 9, 14), (10, 10, 14, 14), (3, 8, 5, 10)):
+        c.box(x0, y0, x1, y1, stone)
+    return c
+
 # Railways: tracks from the tile's centre to the edges of the directions they serve.
 
 def paint_track_arm(c, direction):
@@ -1020,6 +1037,9 @@ def catalogue():
             folders[f"{tilemaps}/dog_tree"] = [(f"dog_tree_{d}", lambda d=d: paint_dog_tree(d)) for d in ("right", "left")]
         if region == "cave":
             folders[f"{tilemaps}/cave_railway"] = railway()
+        if region == "dungeon":
+            folders[f"{tilemaps}/dungeon_platform"] += [(f"dungeon_platform_block_{i}", lambda i=i: paint_breakable_block(i))
+                                                        for i in range(3)]
         if region == "swamp":
             folders[f"{tilemaps}/magicstick"] = [(f"magicstick_{i}", lambda i=i: paint_magic_stick(i == 1))
                                                  for i in range(2)]

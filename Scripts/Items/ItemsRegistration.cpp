@@ -4,6 +4,7 @@
 #include "Scripts/Items/PlayerWallController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Items/BlockController.hpp"
 #include "Scripts/Items/SwordController.hpp"
 #include "engine/scene/Registry.hpp"
 
@@ -16,6 +17,7 @@ void registerItemsComponents() {
     registry.add<RailwayController>("RailwayController");
     registry.add<PressButtonController>("PressButtonController");
     registry.add<SwordController>("SwordController");
+    registry.add<BlockController>("BlockController");
 }
 
 }  // namespace sixrealms

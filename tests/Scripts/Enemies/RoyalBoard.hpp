@@ -16,7 +16,7 @@ namespace royaltest {
 
 /// Legend characters, on top of the hero board's: 'K' the king named King (with 'Z' the hero standing on him, so
 /// that he saves on the first frame while the hero is still loading and records nothing), 'k' a second king
-/// King2, 'Q' the queen ('Y' with the hero on her), 'S' the sword, 'b' a press button, 'W' an enemy wall,
+/// King2, 'Q' the queen ('Y' with the hero on her), 'S' the sword, 'B' a block, 'b' a press button, 'W' an enemy wall,
 /// 'e' a touch that kills royals. `fullCount` is the royals' fullDirectionsCount.
 inline std::string royalLegend(int fullCount = 32) {
     const std::string count = std::to_string(fullCount);
@@ -27,6 +27,7 @@ inline std::string royalLegend(int fullCount = 32) {
         "k": {"prefab": "prefabs/King.json", "name": "King2"},
         "Q": )" + queen + R"(, "Y": [)" + hero + ", " + queen + R"(],
         "S": {"prefab": "prefabs/Sword.json", "name": "Sword"},
+        "B": {"prefab": "prefabs/Block.json", "name": "Block"},
         "b": {"prefab": "prefabs/PressButton.json", "name": "PressButton"},
         "W": {"name": "EnemyWall", "parent": "Items", "components": {"EnemyWallController": {}}},
         "e": {"name": "Spikes", "parent": "Items", "layer": "DeathtouchEnemy",
