@@ -860,6 +860,18 @@ def paint_breakable_block(stage):
         c.box(x0, y0, x1, y1, stone)
     return c
 
+def paint_royal_tile():
+    """The mark of a royal's own tile, where he waits unseen: a gold crown outline inside a ring, over the floor."""
+    c = Canvas()
+    c.frame(1, 1, 14, 14, GOLD)
+    for x, y in ((4, 5), (8, 4), (12, 5)):
+        c.rect(x - 1, y, x, y + 1, GOLD)
+    c.rect(3, 7, 12, 7, GOLD)
+    c.rect(3, 7, 3, 11, GOLD)
+    c.rect(12, 7, 12, 11, GOLD)
+    c.rect(3, 11, 12, 11, GOLD)
+    return c
+
 # Railways: tracks from the tile's centre to the edges of the directions they serve.
 
 def paint_track_arm(c, direction):
@@ -1040,6 +1052,7 @@ def catalogue():
         if region == "dungeon":
             folders[f"{tilemaps}/dungeon_platform"] += [(f"dungeon_platform_block_{i}", lambda i=i: paint_breakable_block(i))
                                                         for i in range(3)]
+            folders[f"{tilemaps}/dungeon_platform"].append(("dungeon_platform_royaltile", paint_royal_tile))
         if region == "swamp":
             folders[f"{tilemaps}/magicstick"] = [(f"magicstick_{i}", lambda i=i: paint_magic_stick(i == 1))
                                                  for i in range(2)]

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Scripts/Items/PressButtonController.hpp"
+#include "Scripts/Scenes/LevelProgressionX.hpp"
+#include "engine/ui/Text.hpp"
 #include "tests/Scripts/Enemies/RoyalBoard.hpp"
 
 namespace royaltest {
@@ -76,6 +78,48 @@ TEST(PressButtonControllerTest, TheHeroWalkingOntoTheButtonPressesIt) {
     board.hero.settle();
     EXPECT_EQ(board.presses, 1);
     EXPECT_FALSE(board.button);
+}
+
+}  // namespace
+}  // namespace royaltest
+
+namespace royaltest {
+namespace {
+
+/// Level 50 of the Dungeon is not built yet; this scene stands in for it: its character ends the game when the
+/// press button is pressed, here by the king replaying the hero's step onto it.
+constexpr const char* lastLevelJson = R"({"scene": "LevelDungeon_50_Scene",
+    "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json", "prefabs/InterfaceLevel.json"],
+    "map": {"origin": [0, 2], "rows": ["######", "#Zb.C#", "######"], "legend": {
+        "#": "prefabs/DungeonWall.json", ".": "prefabs/DungeonFloor.json",
+        "Z": [{"prefab": "prefabs/Player.json", "name": "Player"},
+              {"prefab": "prefabs/King.json", "name": "King", "components": {"KingController": {"fullDirectionsCount": 2}}}],
+        "b": {"prefab": "prefabs/PressButton.json", "name": "PressButton"},
+        "C": {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}}},
+    "objects": [
+        {"path": "Player", "components": {"PlayerController": {"interfaceAnimator": "@Interface"}}},
+        {"path": "Richard", "components": {"CharacterController": {"Region": "Dungeon", "Character": "richard",
+            "interfaceAnimator": "@Interface", "DialogLocalizationTable": "DungeonTable",
+            "DialogLocalizationKey": "DUNGEON_DIALOG", "DialogLocalizationKeyWithMapID": true,
+            "DialogPressButtonScene": true, "DialogPressButtonController": "@PressButton"}}}]})";
+
+TEST(PressButtonEndingTest, AKingPressingTheLastLevelsButtonGivesTheFinalLineAndEndsTheGameInTheVillage) {
+    testsupport::SceneFixture fixture(testsupport::SceneFixture::Assets::Shipped);
+    const std::int64_t last = sixrealms::LevelProgressionX::globalLevel(sixrealms::Region::Dungeon, 50);
+    fixture.preferences().setInt(sixrealms::LevelProgressionX::currentLevelKey, static_cast<int>(last));
+    ASSERT_TRUE(fixture.loadScene(lastLevelJson));
+    sixrealms::KingController& king = fixture.component<sixrealms::KingController>("King");
+    king.Directions = {Vector2::right(), Vector2::zero()};
+    engine::Text& line = fixture.component<engine::Text>("Richard/DialogText");
+    EXPECT_TRUE(line.text.empty());
+
+    ASSERT_TRUE(runUntil(fixture, [&] { return !fixture.find("PressButton"); }, 2.0));
+    EXPECT_EQ(fixture.preferences().getInt(sixrealms::LevelProgressionX::currentLevelKey, 0), last + 1);
+    fixture.seconds(1.2);
+    EXPECT_EQ(line.text, "Long live the king!\nThe realms are free.");
+    EXPECT_EQ(fixture.world.activeSceneName(), "LevelDungeon_50_Scene");
+    fixture.seconds(4.0);
+    EXPECT_EQ(fixture.world.activeSceneName(), "VillageScene");
 }
 
 }  // namespace

@@ -166,7 +166,12 @@ TEST(ShippedScenesTest, EverySpeechBubbleShowsOnScreenBesideItsSpeakerWithItsLin
     std::vector<Case> cases;
     for (int region = 0; region < 6; ++region) cases.push_back({LP::villageSceneName, region * 50 + 1});
     for (const std::string& name : shippedSceneNames()) {
-        if (LP::isLevelSceneName(name)) cases.push_back({name, 1});
+        // With its own level as the frontier, so that the level's region (and its character) is open.
+        if (LP::isLevelSceneName(name)) {
+            const std::optional<sixrealms::Region> region = LP::readSceneRegion(name);
+            cases.push_back({name, static_cast<int>(LP::globalLevel(region.value_or(sixrealms::Region::Forest),
+                                                                    LP::readSceneLevel(name)))});
+        }
     }
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     constexpr double lineShownSeconds = 2.0;
