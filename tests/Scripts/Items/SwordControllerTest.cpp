@@ -144,10 +144,17 @@ TEST(SwordControllerTest, WhileTakenOnlyTheQueenCanPickTheSwordUp) {
         board.enter(ignored);
         EXPECT_EQ(sword.state, SwordState::PlayerMove) << ignored;
     }
+    sixrealms::QueenController& queen = board.hero.fixture.component<sixrealms::QueenController>("Queen");
+    const std::size_t heroListeners = board.hero.hero().StartMove.subscriberCount();
     board.enter("Queen");
     EXPECT_EQ(sword.state, SwordState::KingMove);
-    EXPECT_EQ(sword.swordManagerController(),
-              static_cast<sixrealms::ISwordManager*>(&board.hero.fixture.component<sixrealms::QueenController>("Queen")));
+    EXPECT_EQ(sword.swordManagerController(), static_cast<sixrealms::ISwordManager*>(&queen));
+    // Once she stands on its tile she holds it, and the sword stops listening to the hero.
+    queen.gameObject().setPosition(positionOf(sword));
+    board.hero.fixture.frames(1);
+    EXPECT_EQ(sword.gameObject().parent(), &queen.gameObject());
+    EXPECT_EQ(sword.listenedTo(), &queen.StartMove);
+    EXPECT_EQ(board.hero.hero().StartMove.subscriberCount(), heroListeners - 1);
 }
 
 TEST(SwordControllerTest, WithNoneOrSeveralAvailableRoyalsAPickupOrADropDoesNothingAndSaysSoOnce) {
