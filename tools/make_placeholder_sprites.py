@@ -872,6 +872,35 @@ def paint_sword(frame):
     return c
 
 
+def paint_breakable_block(stage):
+    """A sword-breakable block: 0 whole (a stone slab crossed by an iron X), 1 cracking, 2 rubble on the floor."""
+    c = Canvas()
+    stone, iron = (128, 122, 134, 255), (70, 72, 84, 255)
+    if stage < 2:
+        c.box(1, 1, 14, 14, stone)
+        c.line(2, 2, 13, 13, iron)
+        c.line(13, 2, 2, 13, iron)
+        if stage == 1:
+            c.line(4, 1, 7, 6, SHADOW)
+            c.line(11, 14, 9, 9, SHADOW)
+            c.line(1, 10, 5, 8, SHADOW)
+        return c
+    for x0, y0, x1, y1 in ((1, 11, 5, 14), (6, 12, 9, 14), (10, 10, 14, 14), (3, 8, 5, 10)):
+        c.box(x0, y0, x1, y1, stone)
+    return c
+
+def paint_royal_tile():
+    """The mark of a royal's own tile, where he waits unseen: a gold crown outline inside a ring, over the floor."""
+    c = Canvas()
+    c.frame(1, 1, 14, 14, GOLD)
+    for x, y in ((4, 5), (8, 4), (12, 5)):
+        c.rect(x - 1, y, x, y + 1, GOLD)
+    c.rect(3, 7, 12, 7, GOLD)
+    c.rect(3, 7, 3, 11, GOLD)
+    c.rect(12, 7, 12, 11, GOLD)
+    c.rect(3, 11, 12, 11, GOLD)
+    return c
+
 # Railways: tracks from the tile's centre to the edges of the directions they serve.
 
 def paint_track_arm(c, direction):
@@ -1052,6 +1081,10 @@ def catalogue():
             folders[f"{tilemaps}/cave_railway"] = railway()
         if region == "desert":
             folders[f"{tilemaps}/desert_platform"] += [(f"peak_{i}", lambda i=i: paint_peak(i)) for i in range(3)]
+        if region == "dungeon":
+            folders[f"{tilemaps}/dungeon_platform"] += [(f"dungeon_platform_block_{i}", lambda i=i: paint_breakable_block(i))
+                                                        for i in range(3)]
+            folders[f"{tilemaps}/dungeon_platform"].append(("dungeon_platform_royaltile", paint_royal_tile))
         if region == "swamp":
             folders[f"{tilemaps}/magicstick"] = [(f"magicstick_{i}", lambda i=i: paint_magic_stick(i == 1))
                                                  for i in range(2)]

@@ -1,22 +1,31 @@
-// QueenController.hpp: the queen as the hero sees it: a royal that can record the hero's actions.
+// QueenController.hpp: the queen: once saved she records for good and walks the hero's path 32 actions behind.
 #pragma once
 
-#include "Scripts/Enemies/IDirectionsManager.hpp"
-#include "Scripts/Extensions/IChildren.hpp"
-#include "engine/scene/Component.hpp"
+#include "Scripts/Enemies/Royal.hpp"
+#include "Scripts/Items/SwordController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
 
-/// Recording, replaying and the queen's looks come with the full queen; the hero only appends to Directions
-/// while IsSaving is set.
-class QueenController : public engine::Component, public IChildren, public IDirectionsManager {
+/// She never changes another royal's state, never fades, and her run ends only with a death touch, which clears
+/// her list and stops her recording; her sword is the one the level gives her.
+class QueenController : public Royal {
 public:
     static void describe(engine::Fields<QueenController>& f) {
-        f("IsSaving", &QueenController::IsSaving)("Directions", &QueenController::Directions);
+        f("State", &QueenController::State)("IsSaving", &QueenController::IsSaving)(
+            "Directions", &QueenController::Directions)("moveTime", &QueenController::moveTime)(
+            "fullDirectionsCount", &QueenController::fullDirectionsCount)("SwordController",
+                                                                         &QueenController::SwordController);
     }
 
-    void awake() override;
+    /// Set in the level; empty when the queen carries no sword.
+    engine::Ref<sixrealms::SwordController> SwordController;
+
+protected:
+    std::string_view pack() const override { return "queen"; }
+    void afterAction() override { State = KingState::Move; }
+    sixrealms::SwordController* sword() override { return SwordController.get(); }
+    void diedAndCleared() override { IsSaving = false; }
 };
 
 }  // namespace sixrealms

@@ -11,6 +11,8 @@
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
+#include "Scripts/Items/BlockController.hpp"
+#include "Scripts/Items/SwordController.hpp"
 #include "engine/scene/Registry.hpp"
 
 namespace sixrealms {
@@ -28,6 +30,8 @@ void registerItemsComponents() {
     registry.add<ToggleCrystalController>("ToggleCrystalController");
     registry.add<ToggleBlockController>("ToggleBlockController");
     registry.add<TogglePlatformController>("TogglePlatformController");
+    registry.add<SwordController>("SwordController");
+    registry.add<BlockController>("BlockController");
 }
 
 }  // namespace sixrealms

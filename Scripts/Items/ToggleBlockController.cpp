@@ -15,16 +15,6 @@ namespace {
 
 constexpr const char* blockType = "block";
 
-/// A press button answers the blocks of its colour; one that carries no colour answers every block.
-template <class Button>
-bool pressButtonMatches(const Button& button, ItemColor color) {
-    if constexpr (requires { button.Color; }) {
-        return button.Color == color;
-    } else {
-        return true;
-    }
-}
-
 }  // namespace
 
 void ToggleBlockController::start() {
@@ -40,7 +30,7 @@ void ToggleBlockController::linkSwitches() {
         if (button->Color == Color) button->Toggled.subscribe(this, &ToggleBlockController::onButtonToggled);
     }
     for (PressButtonController* button : parent->getComponentsInChildren<PressButtonController>()) {
-        if (pressButtonMatches(*button, Color)) button->Pressed.subscribe(this, &ToggleBlockController::onPressed);
+        if (button->Color == Color) button->Pressed.subscribe(this, &ToggleBlockController::onPressed);
     }
     for (ToggleCrystalController* crystal : parent->getComponentsInChildren<ToggleCrystalController>()) {
         if (crystal->Color == Color) toggleCrystals_.emplace_back(crystal);

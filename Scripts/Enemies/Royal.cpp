@@ -1,0 +1,212 @@
+// Royal.cpp: the wait on the royal's tile, the recording with its spawn frames, the replay and the hit.
+#include "Scripts/Enemies/Royal.hpp"
+
+#include <cmath>
+
+#include "Scripts/Extensions/MarkerLookup.hpp"
+#include "Scripts/Extensions/Probes.hpp"
+#include "Scripts/Extensions/TileMove.hpp"
+#include "Scripts/Items/EnemyWallController.hpp"
+#include "Scripts/Items/SwordController.hpp"
+#include "Scripts/Player/PlayerController.hpp"
+#include "Scripts/Scenes/MovementManager.hpp"
+#include "Scripts/Scenes/SpriteLookX.hpp"
+#include "engine/scene/World.hpp"
+
+namespace sixrealms {
+
+namespace {
+
+constexpr std::string_view heroTag = "Player";
+constexpr std::string_view spawnType = "spawn";
+constexpr std::string_view isMoving = "IsMoving";
+constexpr float zeroSquared = 1e-10f;
+
+}  // namespace
+
+// --- creation ----------------------------------------------------------------------------------------------
+
+void Royal::awake() {
+    Sprite = gameObject().getComponentInChildren<engine::SpriteRenderer>();
+    if (engine::SpriteRenderer* sprite = Sprite.get()) sprite->sprite.clear();
+    animator_ = gameObject().getComponentInChildren<engine::Animator>();
+    if (engine::Animator* animator = animator_.get()) animator->setEnabled(false);
+    boxCollider_ = getComponent<engine::BoxCollider>();
+    // The touch collider is the second box of the royal's tree: its layer says whom it harms.
+    const std::vector<engine::BoxCollider*> boxes = gameObject().getComponentsInChildren<engine::BoxCollider>(true);
+    if (boxes.size() > 1) deathTouchBoxCollider_ = boxes[1];
+    if (const engine::GameObject* hero = world().findWithTag(heroTag)) {
+        playerController_ = hero->getComponentInChildren<PlayerController>();
+    }
+    initialPosition_ = position();
+    InitialParent = gameObject().parent();
+    enemyWalls_ = MarkerLookup::collectUnderItems<EnemyWallController>(world());
+    Directions.clear();
+}
+
+PlayerController* Royal::hero() const { return playerController_.get(); }
+
+// --- every frame -------------------------------------------------------------------------------------------
+
+void Royal::update() {
+    switch (State) {
+        case KingState::Wait: waitForHero(); break;
+        case KingState::Move: replayNext(); break;
+        case KingState::Save:
+        case KingState::Locked:
+        case KingState::Dead:
+        case KingState::Unavaiable: break;
+    }
+}
+
+void Royal::waitForHero() {
+    const PlayerController* player = hero();
+    if (!player) return;
+    const engine::Vector2 offset = player->gameObject().position().xy() - position();
+    if (std::abs(offset.x) > standingReach || std::abs(offset.y) > standingReach) return;
+    IsSaving = true;
+    State = KingState::Save;
+    saved();
+    startRoutine(recording());
+}
+
+void Royal::replayNext() {
+    if (Directions.empty()) return;
+    // A carrying platform on its way: the royal neither acts nor feels a touch until it stops.
+    if (MovementManager::isParentInMotion(gameObject())) return;
+    if (touchedByDeath() || State != KingState::Move) return;
+    State = KingState::Locked;
+    beforeAction();
+    startRoutine([](Royal* self, engine::Vector2 action) -> engine::Routine {
+        co_await self->replayAction(action);
+        if (!self->Directions.empty()) self->Directions.erase(self->Directions.begin());
+        self->afterAction();
+    }(this, Directions.front()));
+}
+
+bool Royal::touchedByDeath() {
+    const MovementManager* manager = MovementManager::Instance.get();
+    if (!manager) {
+        report("no manager", "finds no MovementManager; no enemy can touch it");
+        return false;
+    }
+    if (!Probes::deathtouch(world(), Probes::tileCentre(position()), manager->DeathtouchEnemy)) return false;
+    if (State == KingState::Dead) return false;
+    State = KingState::Dead;
+    startRoutine(hit());
+    return true;
+}
+
+// --- the recording -----------------------------------------------------------------------------------------
+
+engine::Routine Royal::recording() {
+    // The royal appears frame by frame as the hero's actions come in.
+    int shown = -1;
+    while (static_cast<int>(Directions.size()) < fullDirectionsCount) {
+        const int count = static_cast<int>(Directions.size());
+        if (count != shown) {
+            showSpawnFrame(count);
+            shown = count;
+        }
+        co_await engine::nextFrame();
+    }
+    showBody(true);
+    recorded();
+    State = KingState::Move;
+}
+
+// --- one replayed action -----------------------------------------------------------------------------------
+
+engine::Routine Royal::replayAction(engine::Vector2 action) {
+    if (action.sqrLength() < zeroSquared) {
+        raiseStartMove();
+        setIsMoving(false);
+        co_await engine::waitSeconds(moveTime);
+        co_return;
+    }
+    setIsMoving(true);
+    if (!stepAllowed(action)) {
+        // The action is used up on the spot.
+        raiseStartMove();
+        co_await engine::waitSeconds(moveTime);
+        co_return;
+    }
+    // A vertical step faces the royal right, as the recording never says otherwise.
+    if (engine::SpriteRenderer* sprite = Sprite.get()) sprite->flipX = action.x < 0.0f;
+    const TileStep step = TileMove::startStep(gameObject(), action);
+    raiseStartMove();
+    co_await TileMove::glide(gameObject(), step, GlideTiming::fixed(moveTime));
+}
+
+bool Royal::stepAllowed(engine::Vector2 action) {
+    const ForwardProbeResult ahead = Probes::forward(world(), Probes::tileCentre(position()), action,
+                                                     forwardProbeLength, MovementManager::movementColliderMask());
+    // A ray that meets nothing gives no free tile: the royal never walks off a board that is not closed.
+    if (!ahead.hit() || !ahead.open()) return false;
+    return enemyWalls_.empty() || MarkerLookup::at(enemyWalls_, position() + action) == nullptr;
+}
+
+void Royal::raiseStartMove() {
+    const engine::SpriteRenderer* sprite = Sprite.get();
+    StartMove.raise(this, MoveEventArgs(sprite != nullptr && sprite->flipX));
+}
+
+// --- the end of a run, and the hit -------------------------------------------------------------------------
+
+engine::Routine Royal::hit() {
+    for (int i = 0; i < hitFadeSteps; ++i) {
+        lowerAlpha();
+        co_await engine::waitSeconds(hitFadeSeconds);
+    }
+    Directions.clear();
+    diedAndCleared();
+    co_await vanishAndReturn();
+}
+
+engine::Routine Royal::vanishAndReturn() {
+    if (SwordController* held = sword()) held->RemoveFromKing();
+    if (engine::SpriteRenderer* sprite = Sprite.get()) {
+        sprite->sprite.clear();
+        sprite->color = engine::Vector3(1.0f, 1.0f, 1.0f);
+        sprite->alpha = 1.0f;
+    }
+    showBody(false);
+    co_await engine::waitSeconds(vanishSeconds);
+    gameObject().setPosition(initialPosition_);
+    State = KingState::Wait;
+    backHome();
+}
+
+// --- looks and body ----------------------------------------------------------------------------------------
+
+void Royal::showSpawnFrame(int index) {
+    SpriteLookX::show(Sprite.get(), SpriteLookX::name({pack(), spawnType, std::to_string(index)}),
+                      [this](std::string_view kind, const std::string& line) { report(kind, line); });
+}
+
+void Royal::setIsMoving(bool moving) {
+    if (engine::Animator* animator = animator_.get()) {
+        animator->setBool(isMoving, moving);
+    } else {
+        report("no animator", "has no Animator; it is not shown walking");
+    }
+}
+
+void Royal::lowerAlpha() {
+    engine::SpriteRenderer* sprite = Sprite.get();
+    if (!sprite) return;
+    sprite->color = engine::Vector3(1.0f, 1.0f, 1.0f);
+    sprite->alpha -= fadeStep;
+}
+
+void Royal::showBody(bool shown) {
+    if (engine::Animator* animator = animator_.get()) animator->setEnabled(shown);
+    if (engine::BoxCollider* box = boxCollider_.get()) box->setEnabled(shown);
+    if (engine::BoxCollider* touch = deathTouchBoxCollider_.get()) touch->setEnabled(shown);
+}
+
+void Royal::report(std::string_view kind, const std::string& line) {
+    reported_(kind, std::string(typeName()) + " on \"" + gameObject().path() + "\" " + line);
+}
+
+}  // namespace sixrealms
