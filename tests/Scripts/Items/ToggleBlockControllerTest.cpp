@@ -28,7 +28,9 @@ protected:
                                    switchtest::button('b', "Blue") + ", " + switchtest::crystal('k', "Red") + ", " +
                                    switchtest::crystal('y', "Yellow") + ", " +
                                    R"("p": {"name": "Press", "numbered": true, "parent": "Items",
-                                            "components": {"PressButtonController": {}}})";
+                                            "components": {"PressButtonController": {"Color": "Red"}}}, )"
+                                   R"("q": {"name": "BluePress", "parent": "Items",
+                                            "components": {"PressButtonController": {"Color": "Blue"}}})";
         const std::string pieces = switchtest::walker("Walker", {0.0f, 0.0f}) + ", " +
                                    switchtest::walker("Other", {0.0f, 1.0f}) + (objects.empty() ? "" : ", " + objects);
         return switchtest::loadSwitches(fixture, rows, legend, pieces);
@@ -84,6 +86,14 @@ TEST_F(ToggleBlockTest, TwoQuickWalkOnsRunTwoSlidesSideBySideAndTheLaterOneEndsL
     EXPECT_EQ(endsAt[0], engine::Vector2(5.0f, 1.0f));
     EXPECT_EQ(endsAt[1], engine::Vector2(1.0f, 0.0f));
     EXPECT_EQ(blockAt(), engine::Vector2(1.0f, 0.0f));
+}
+
+TEST_F(ToggleBlockTest, APressButtonOfAnotherColourLeavesTheBlockWhereItIs) {
+    ASSERT_TRUE(load({"......", ".Bq..."}));
+    fixture.component<PressButtonController>("Items/BluePress").Press();
+    fixture.seconds(slideTime);
+    EXPECT_EQ(blockAt(), engine::Vector2(1.0f, 0.0f));
+    EXPECT_FALSE(block().isMoved());
 }
 
 TEST_F(ToggleBlockTest, APressButtonMovesTheBlockOnceAndAToggleButtonStillSendsItBack) {
