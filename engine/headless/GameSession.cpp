@@ -58,6 +58,9 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
     world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
     auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
+    // The window still shows a scene whose pieces name files that cannot serve (each piece reports its own);
+    // the other runs refuse it.
+    loader->setChecksNamedAssets(options.headless || options.screenshot.has_value());
     world_->setSceneSource(loader);
     world_->services() = makeRunServices(std::shared_ptr<const AssetFiles>(loader, &loader->files()),
                                          LocalizationService::systemLanguageFromEnvironment(), options.headless);

@@ -25,7 +25,7 @@ Uint8 channel(float value) { return static_cast<Uint8>(roundToInt(std::clamp(val
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup)
-    : renderer_(renderer), assets_(std::move(assets)), lookup_(std::move(lookup)) {
+    : renderer_(renderer), files_(std::move(assets)), lookup_(std::move(lookup)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
 }
@@ -64,9 +64,13 @@ SDL_Texture* SdlRenderer::texture(const std::string& sprite) {
     if (!path) {
         Log::error("sprite \"" + sprite + "\" is not in the catalogue; it is not drawn");
     } else {
-        const std::string file = (assets_ / *path).string();
-        loaded = IMG_LoadTexture(renderer_, file.c_str());
-        if (!loaded) Log::error(file + ": cannot load the sprite \"" + sprite + "\": " + IMG_GetError());
+        std::string bytes;
+        if (auto problem = files_.read(*path, bytes)) {
+            Log::error(*path + ": cannot load the sprite \"" + sprite + "\": " + *problem);
+        } else {
+            loaded = IMG_LoadTexture_RW(renderer_, SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            if (!loaded) Log::error(*path + ": cannot load the sprite \"" + sprite + "\": " + IMG_GetError());
+        }
         if (loaded) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
     }
     textures_.emplace(sprite, loaded);
@@ -94,12 +98,15 @@ TTF_Font* SdlRenderer::font(int pixelHeight) {
     if (!ttfReady_ || pixelHeight <= 0) return nullptr;
     if (const auto found = fonts_.find(pixelHeight); found != fonts_.end()) return found->second;
     const FontLocator locator = FontLocator::fromEnvironment();
-    if (const auto problem = locator.problem()) {
-        Log::error(*problem);
-        fonts_.emplace(pixelHeight, nullptr);
-        return nullptr;
+    if (fontBytes_.empty()) {
+        if (const auto problem = locator.read(fontBytes_)) {
+            Log::error(*problem);
+            fonts_.emplace(pixelHeight, nullptr);
+            return nullptr;
+        }
     }
-    TTF_Font* opened = TTF_OpenFont(locator.path().string().c_str(), pixelHeight);
+    TTF_Font* opened =
+        TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size())), 1, pixelHeight);
     if (!opened) Log::error(locator.path().string() + ": cannot open the font: " + TTF_GetError());
     fonts_.emplace(pixelHeight, opened);
     return opened;

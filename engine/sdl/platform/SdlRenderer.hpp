@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/assets/AssetFiles.hpp"
 #include "engine/view/Renderer.hpp"
 
 struct SDL_Renderer;
@@ -21,7 +22,7 @@ namespace engine {
 /// Finds the asset path of a sprite by its catalogue name; empty when the catalogue has no such sprite.
 using SpritePathLookup = std::function<std::optional<std::string>(const std::string& sprite)>;
 
-/// Textures are loaded when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
+/// Textures are loaded (through the asset files' checks) when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
 /// then drawn as nothing. Static tiles seen in two frames running are drawn into a layer texture of their own and
 /// redrawn only when their key changes; the first frame of a board draws them straight, with no layer to make.
 /// A text is rendered once and kept while each frame draws it; one that a frame does not draw is let go of after
@@ -74,7 +75,9 @@ private:
     void flipToRows(const ScreenRect& rect, float& x, float& y, float& w, float& h) const;
 
     SDL_Renderer* renderer_;
-    std::filesystem::path assets_;
+    AssetFiles files_;
+    /// The font file's bytes, which every opened size reads from.
+    std::string fontBytes_;
     SpritePathLookup lookup_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::map<int, TTF_Font*> fonts_;
