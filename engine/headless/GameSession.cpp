@@ -78,6 +78,7 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
         world_->setScreenSize({static_cast<float>(script->screen->first), static_cast<float>(script->screen->second)});
     }
     const Vector2 screen = world_->screenSize();
+    records_ = options.record.has_value();
     recording_.screen = std::pair{static_cast<int>(screen.x), static_cast<int>(screen.y)};
 
     std::string error;
@@ -107,11 +108,11 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
     const double frameTime = nextFrameTime();
     for (const PointerEvent& event : player_->due(frameTime)) {
         world_->queuePointerEvent(event);
-        recording_.events.push_back({frameTime, event});
+        if (records_) recording_.events.push_back({frameTime, event});
     }
     for (const PointerEvent& event : live) {
         world_->queuePointerEvent(event);
-        recording_.events.push_back({frameTime, event});
+        if (records_) recording_.events.push_back({frameTime, event});
     }
     world_->frame(simulatedFrameSeconds);
     const double spent =
