@@ -7,7 +7,9 @@
 
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/headless/GameSession.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
+#include "engine/platform/WebPageOpener.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/view/PointerEventData.hpp"
@@ -144,6 +146,36 @@ TEST_F(HeadlessRunTest, BadInputEndsWithStatusTwoAndAMessageNamingThePlace) {
         EXPECT_EQ(r.status, engine::exitBadInput) << c.arguments.front();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(HeadlessRunTest, HeadlessAndScreenshotRunsOnlyLogTheWebPagesTheyWouldOpen) {
+    struct Case {
+        const char* name;
+        bool headless;
+        bool screenshot;
+        bool logsOnly;
+    };
+    for (const Case& c : {Case{"headless", true, false, true}, Case{"screenshot", false, true, true},
+                          Case{"window", false, false, false}}) {
+        engine::RunOptions options;
+        options.assets = assets;
+        options.scene = "Board";
+        options.dataDir = folder / "data";
+        options.headless = c.headless;
+        if (c.screenshot) options.screenshot = folder / "shot.png";
+        engine::GameSession session;
+        int status = -1;
+        ASSERT_FALSE(session.open(options, status).has_value()) << c.name;
+        engine::WebPageOpener* pages = session.world().services().webPages.get();
+        auto* logged = dynamic_cast<engine::RecordingWebPageOpener*>(pages);
+        EXPECT_EQ(logged != nullptr, c.logsOnly) << c.name;
+        if (!logged) continue;
+        engine::LogCapture log;
+        EXPECT_TRUE(pages->open("https://example.org/credits"));
+        EXPECT_TRUE(log.contains("web page: would open \"https://example.org/credits\"", engine::LogLevel::Info))
+            << c.name;
+        EXPECT_EQ(logged->opened(), std::vector<std::string>{"https://example.org/credits"});
     }
 }
 
