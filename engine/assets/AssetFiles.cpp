@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -77,10 +78,28 @@ std::optional<std::string> openRegular(const std::filesystem::path& onDisk, std:
     return std::nullopt;
 }
 
-/// Opens the file an asset path names under the root.
+bool isInside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    const auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return folderEnd == folder.end() && fileAt != file.end();
+}
+
+std::string unresolvable(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) return "no such file";
+    if (error == std::errc::too_many_symbolic_link_levels) return "has symbolic links that lead round in a loop";
+    return "cannot open: " + error.message();
+}
+
+/// Opens the file an asset path names under the root once its symbolic links are followed, as long as it still
+/// lies inside the assets folder: a link (to a file or to a folder) cannot lead a level's files elsewhere.
 std::optional<std::string> openOnDisk(const std::filesystem::path& root, std::string_view path, std::size_t limit,
                                       OpenFile& file, std::size_t& size) {
-    return openRegular(root / std::filesystem::path(path), limit, file, size);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(root, error);
+    if (error) return unresolvable(error);
+    const std::filesystem::path resolved = std::filesystem::canonical(root / std::filesystem::path(path), error);
+    if (error) return unresolvable(error);
+    if (!isInside(folder, resolved)) return "leads outside the assets folder through a symbolic link";
+    return openRegular(resolved, limit, file, size);
 }
 
 /// Reads the whole of a file opened by openRegular.

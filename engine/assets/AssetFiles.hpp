@@ -12,7 +12,8 @@
 namespace engine {
 
 /// Asset paths are relative to the assets root and '/'-separated ("prefabs/Wall.json"). A path read from a file
-/// can never reach outside the assets folder: absolute paths and "..", "." or empty parts are refused. Every file
+/// can never reach outside the assets folder: absolute paths and "..", "." or empty parts are refused, and so is
+/// a symbolic link (to a file or a folder) that leads outside it. Every file
 /// the game reads from data (scenes, prefabs, settings, string tables, sprites, clips, controllers) is read here:
 /// only a regular file within the size limit is read, so a pipe, a device or a folder named by a file is refused
 /// at once instead of hanging the game or filling its memory.

@@ -163,5 +163,55 @@ TEST(AssetFileChecksTest, AWindowShowsTheSceneButARefusedClipNeverReachesTheSoun
     engine::AudioBackend::install(std::move(previous));
 }
 
+TEST(AssetFileChecksTest, SymbolicLinksOutOfTheAssetsFolderAreRefusedAndThoseWithinItFollowed) {
+    const AssetFolder disk;
+    const fs::path outside = disk.folder / "outside";
+    fs::create_directories(outside / "prefabs");
+    std::ofstream(outside / "secret.json") << R"({"name": "Secret"})";
+    std::ofstream(outside / "prefabs/Wall.json") << R"({"name": "Wall"})";
+    disk.write("prefabs/Wall.json", R"({"name": "Wall"})");
+    fs::create_symlink(outside / "secret.json", disk.assets / "prefabs/Secret.json");
+    fs::create_symlink("Wall.json", disk.assets / "prefabs/Alias.json");
+    fs::create_symlink("/dev/zero", disk.assets / "music/zero.wav");
+    fs::create_symlink(outside / "prefabs", disk.assets / "elsewhere");
+    fs::create_symlink("loop-b", disk.assets / "loop-a");
+    fs::create_symlink("loop-a", disk.assets / "loop-b");
+    const AssetFiles files(disk.assets);
+    const std::vector<Refusal> cases{
+        {"prefabs/Alias.json", nullptr},
+        {"prefabs/Secret.json", "leads outside the assets folder through a symbolic link"},
+        {"elsewhere/Wall.json", "leads outside the assets folder through a symbolic link"},
+        {"music/zero.wav", "leads outside the assets folder through a symbolic link"},
+        {"loop-a", "loop"},
+    };
+    for (const Refusal& c : cases) {
+        std::string text;
+        const auto read = files.read(c.path, text);
+        EXPECT_EQ(files.check(c.path), read) << c.path;
+        std::string start;
+        EXPECT_EQ(files.readStart(c.path, 1, start), read) << c.path;
+        if (!c.problem) {
+            EXPECT_EQ(read, std::nullopt) << c.path;
+            EXPECT_EQ(text, R"({"name": "Wall"})");
+            continue;
+        }
+        ASSERT_TRUE(read.has_value()) << c.path;
+        EXPECT_NE(read->find(c.problem), std::string::npos) << c.path << ": " << *read;
+        EXPECT_TRUE(text.empty() && start.empty()) << c.path << ": nothing of the file is read";
+    }
+
+    // A scene made of them: the link is refused with the prefab's path, and nothing of the file outside shows.
+    disk.write("build-list.json", R"({"scenes": ["scenes/Linked.json"]})");
+    disk.write("scenes/Linked.json", R"({"scene": "Linked", "objects": [{"prefab": "prefabs/Secret.json"}]})");
+    engine::World world;
+    world.setSceneSource(std::make_shared<engine::SceneLoader>(AssetFiles(disk.assets)));
+    engine::LogCapture quiet;
+    std::string error;
+    EXPECT_FALSE(world.loadSceneNow("Linked", &error));
+    EXPECT_NE(error.find("prefabs/Secret.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("leads outside the assets folder"), std::string::npos) << error;
+    EXPECT_EQ(error.find("Secret\""), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace enginetest
