@@ -53,7 +53,7 @@ struct HeadlessRunTest : ::testing::Test {
         assets = folder / "assets";
         fs::create_directories(assets / "scenes");
         fs::create_directories(assets / "prefabs");
-        write("build-list.json", R"({"scenes": ["scenes/Board.json", "scenes/Broken.json"]})");
+        write("build-list.json", R"({"scenes": ["scenes/Board.json", "scenes/Broken.json", "scenes/BrokenLook.json"]})");
         write("prefabs/Wall.json", R"({"name": "Wall", "layer": 6,
             "components": {"BoxCollider": {"offset": [0.5, 0.5]}}})");
         write("scenes/Board.json", R"({
@@ -64,6 +64,10 @@ struct HeadlessRunTest : ::testing::Test {
             "map": {"origin": [0, 1], "rows": ["##", "#."], "legend": {"#": "prefabs/Wall.json", ".": null}}
         })");
         write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "X", "components": {"Nope": {}}}]})");
+        fs::create_directories(assets / "animations");
+        write("animations/Hero.json", "{\"states\": [");
+        write("scenes/BrokenLook.json", R"({"scene": "BrokenLook", "objects": [{"name": "Hero", "components":
+            {"SpriteRenderer": {"sprite": "hero"}, "Animator": {"controller": "animations/Hero.json"}}}]})");
         write("swipe.txt", "screen 1000 500\n0.1 down 100 100\n0.2 move 400 100\n0.5 up 400 100\n");
     }
     ~HeadlessRunTest() override { fs::remove_all(folder); }
@@ -135,6 +139,9 @@ TEST_F(HeadlessRunTest, BadInputEndsWithStatusTwoAndAMessageNamingThePlace) {
         {{"--scene", "Board", "--input", (assets / "bad.txt").string()}, "bad.txt:2:"},
         {{"--scene", "Board", "--input", (assets / "missing.txt").string()}, "missing.txt"},
         {{"--scene", "Broken"}, "scenes/Broken.json"},
+        {{"--scene", "BrokenLook"},
+         "scenes/BrokenLook.json: object \"Hero\", component \"Animator\", field \"controller\": "
+         "animations/Hero.json:1:"},
         {{"--scene", "NoSuchScene"}, "NoSuchScene"},
         {{"--seconds", "soon"}, "--seconds"},
         {{"--screen", "wide"}, "--screen"},
