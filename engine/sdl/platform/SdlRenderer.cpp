@@ -34,7 +34,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, texture] : textures_) {
         if (texture) SDL_DestroyTexture(texture);
     }
-    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+    for (auto& [key, text] : texts_) {
+        if (text.texture) SDL_DestroyTexture(text.texture);
+    }
     for (auto& [size, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -123,13 +125,19 @@ const SdlRenderer::RenderedText* SdlRenderer::renderedText(const TextKey& key, T
     TTF_SetFontWrappedAlign(font, wrappedAlign[key.alignmentColumn]);
     const SDL_Color ink{static_cast<Uint8>(key.ink >> 24), static_cast<Uint8>(key.ink >> 16),
                         static_cast<Uint8>(key.ink >> 8), static_cast<Uint8>(key.ink)};
+    ++textsRendered_;
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth));
-    if (!surface) return nullptr;
-    SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface);
-    const RenderedText rendered{image, surface->w, surface->h, frame_};
-    SDL_FreeSurface(surface);
-    if (!image) return nullptr;
+    RenderedText rendered{nullptr, 0, 0, frame_};
+    if (surface) {
+        rendered = RenderedText{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
+        SDL_FreeSurface(surface);
+    }
+    // A text that cannot be drawn (a block taller than the renderer's textures) is kept as nothing, so that it is
+    // not tried again in every frame.
+    if (!rendered.texture) {
+        Log::error("a text of " + std::to_string(key.text.size()) + " bytes cannot be drawn: " + SDL_GetError());
+    }
     return &texts_.emplace(key, rendered).first->second;
 }
 
@@ -148,7 +156,7 @@ void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, floa
                               static_cast<std::uint32_t>(channel(color.b)) << 8 | channel(color.a);
     const RenderedText* rendered =
         renderedText(TextKey{text, roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
-    if (!rendered) return;
+    if (!rendered || !rendered->texture) return;
     const auto row = static_cast<int>(alignment) / alignmentColumns;
     const float spareWidth = w - static_cast<float>(rendered->width);
     const float spareHeight = h - static_cast<float>(rendered->height);
@@ -165,7 +173,7 @@ void SdlRenderer::releaseTextsNotDrawn() {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
     }
 }

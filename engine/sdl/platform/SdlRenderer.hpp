@@ -48,6 +48,8 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
     /// How often the static layer was drawn afresh (the profile reports it).
     std::uint64_t staticLayerRedraws() const { return staticLayerRedraws_; }
+    /// How many texts were laid out and rasterised (a text kept from frame to frame counts once).
+    std::uint64_t textsRendered() const { return textsRendered_; }
 
 private:
     /// What a rendered text depends on: the characters, the font size, the ink, the wrapping width, the alignment.
@@ -67,7 +69,8 @@ private:
     };
 
     SDL_Texture* texture(const std::string& sprite);
-    /// The text's texture, rendered now if no frame before this one kept it; nullptr when it cannot be rendered.
+    /// The text's texture, rendered now if no frame before this one kept it; its texture is nullptr when it
+    /// cannot be rendered.
     const RenderedText* renderedText(const TextKey& key, TTF_Font* font);
     void releaseTextsNotDrawn();
     TTF_Font* font(int pixelHeight);
@@ -95,6 +98,7 @@ private:
     bool presents_ = true;
     bool ttfReady_ = false;
     std::uint64_t staticLayerRedraws_ = 0;
+    std::uint64_t textsRendered_ = 0;
 };
 
 }  // namespace engine
