@@ -442,6 +442,21 @@ TEST_F(PreferenceStoreTest, KillBeforeRenameLeavesTheNewValuesOnlyInTheTemporary
     EXPECT_EQ(leftover["values"]["CurrentLevel"]["int"], kNewLevel);
 }
 
+TEST_F(PreferenceStoreTest, ATemporaryLeftByAKilledSaveIsRemovedAtTheNextStart) {
+    saveOldValues();
+    const int status = saveInChildKilledAt(file_, SaveStage::TemporaryWritten);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const fs::path temporary = DurableFile::temporaryPathFor(file_);
+    ASSERT_TRUE(fs::exists(temporary));
+
+    LogCapture log;
+    const PreferenceStore store(file_);
+    EXPECT_EQ(store.getInt("CurrentLevel"), kOldLevel) << "the last complete save is what the game starts from";
+    EXPECT_FALSE(fs::exists(temporary)) << "removed at the start, before any save";
+    EXPECT_TRUE(log.contains("left by a save that did not finish", LogLevel::Info));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+}
+
 // ---- Unreadable files -----------------------------------------------------------------------------------
 
 struct CorruptCase {
