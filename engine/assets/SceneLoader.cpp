@@ -8,13 +8,15 @@
 #include "engine/assets/PrefabFile.hpp"
 #include "engine/assets/PrefabLibrary.hpp"
 #include "engine/assets/SceneFile.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr const char* scenesKey = "scenes";
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 std::string buildListFailure(const std::string& what) { return std::string(SceneLoader::buildListPath) + ": " + what; }
 
