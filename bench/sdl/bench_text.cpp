@@ -97,7 +97,9 @@ void BM_FirstFrameOfALongestLabel(benchmark::State& state) {
     const OffscreenRenderer target;
     engine::SdlRenderer* renderer = target.get(state);
     if (!renderer) return;
-    std::string text = prose(engine::Text::maximumCharacters);
+    // Range 0: words; 1: nothing but line breaks, a block far taller than the screen.
+    std::string text = state.range(0) == 0 ? prose(engine::Text::maximumCharacters)
+                                           : std::string(engine::Text::maximumCharacters, '\n');
     char mark = 'a';
     for (auto _ : state) {
         text.front() = mark;  // a text not seen before
@@ -105,6 +107,6 @@ void BM_FirstFrameOfALongestLabel(benchmark::State& state) {
         drawFrame(*renderer, text);
     }
 }
-BENCHMARK(BM_FirstFrameOfALongestLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameOfALongestLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

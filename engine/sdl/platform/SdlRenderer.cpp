@@ -20,6 +20,18 @@ constexpr Uint8 backgroundBlue = 34;
 constexpr int bytesPerPixel = 4;
 constexpr int alignmentColumns = 3;
 
+/// The text up to its `lines`-th line break: lines past the screen's height show nothing, and would only make the
+/// rendered block (and the time to render it) as tall as all of them.
+std::string_view firstLines(std::string_view text, std::size_t lines) {
+    std::size_t next = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t lineBreak = text.find('\n', next);
+        if (lineBreak == std::string_view::npos) return text;
+        next = lineBreak + 1;
+    }
+    return text.substr(0, next - 1);
+}
+
 Uint8 channel(float value) { return static_cast<Uint8>(roundToInt(std::clamp(value, 0.0f, 1.0f) * channelMaximum)); }
 
 }  // namespace
@@ -154,8 +166,11 @@ void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, floa
     const std::uint32_t ink = static_cast<std::uint32_t>(channel(color.r)) << 24 |
                               static_cast<std::uint32_t>(channel(color.g)) << 16 |
                               static_cast<std::uint32_t>(channel(color.b)) << 8 | channel(color.a);
-    const RenderedText* rendered =
-        renderedText(TextKey{text, roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
+    const int lineHeight = std::max(1, TTF_FontLineSkip(f));
+    const auto screenLines = static_cast<std::size_t>(std::max(0, roundToInt(screenHeight_)) / lineHeight + 2);
+    const std::string_view shown = firstLines(text, screenLines);
+    const RenderedText* rendered = renderedText(
+        TextKey{std::string(shown), roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
     if (!rendered || !rendered->texture) return;
     const auto row = static_cast<int>(alignment) / alignmentColumns;
     const float spareWidth = w - static_cast<float>(rendered->width);
