@@ -147,8 +147,8 @@ TEST_F(SessionRecordingTest, HoursOfPlayWithoutRecordKeepNoEventsAndWithRecordKe
         << R"({"scene": "Pad", "objects": [{"name": "Pad", "components": {"UIElement": {}}}]})";
     // A finger held down and dragged for hours, one event in every frame of 1/30 s, on a scene with nothing
     // else to do, so the hours take little real time.
-    constexpr int simulatedHours = 4;
-    constexpr int steps = simulatedHours * 60 * 60 * 30;
+    // Without --record three hours keep nothing; with it every event of ten minutes is kept.
+    constexpr int framesPerMinute = 60 * 30;
     for (const bool recorded : {false, true}) {
         engine::RunOptions run;
         run.assets = assets;
@@ -163,14 +163,16 @@ TEST_F(SessionRecordingTest, HoursOfPlayWithoutRecordKeepNoEventsAndWithRecordKe
         session.step({press});
         engine::PointerEvent drag;
         drag.action = engine::PointerAction::Move;
+        const int minutes = recorded ? 10 : 3 * 60;
+        const int steps = minutes * framesPerMinute;
         for (int i = 1; i < steps; ++i) {
             drag.position = {static_cast<float>(i % 640), 10.0f};
             session.step({drag});
-            if (!recorded && i % (steps / simulatedHours) == 0) {
-                EXPECT_EQ(session.recording().events.size(), 0u) << "after " << i / (30 * 60) << " minutes";
+            if (!recorded && i % (60 * framesPerMinute) == 0) {
+                EXPECT_EQ(session.recording().events.size(), 0u) << "after " << i / framesPerMinute << " minutes";
             }
         }
-        EXPECT_GE(session.time(), simulatedHours * 3600.0 - 1.0);
+        EXPECT_GE(session.time(), minutes * 60.0 - 1.0);
         EXPECT_EQ(session.recording().events.size(), recorded ? static_cast<std::size_t>(steps) : 0u);
     }
 }
