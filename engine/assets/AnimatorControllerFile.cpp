@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/assets/JsonFile.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -123,7 +124,7 @@ private:
             if (!states[i].contains("name")) return at(member(place, "name"), "missing");
             std::string& name = out_.states[i].name;
             if (auto p = readName(states[i]["name"], member(place, "name"), name)) return p;
-            if (!seen.insert(name).second) return at(member(place, "name"), "\"" + name + "\" is used twice");
+            if (!seen.insert(name).second) return at(member(place, "name"), quotedForLog(name) + " is used twice");
         }
         return std::nullopt;
     }
@@ -213,7 +214,7 @@ private:
         std::string name;
         if (auto p = readName(json, place, name)) return p;
         const std::optional<std::size_t> found = out_.findState(name);
-        if (!found) return at(place, "no state named \"" + name + "\"");
+        if (!found) return at(place, "no state named " + quotedForLog(name));
         out = *found;
         return std::nullopt;
     }

@@ -1,8 +1,14 @@
-// AssetFiles.cpp: path checks and reads from the memory overlay or the assets folder.
+// AssetFiles.cpp: path checks, and reads from the memory overlay or from regular files of the assets folder.
 #include "engine/assets/AssetFiles.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -10,8 +16,102 @@ namespace {
 
 constexpr std::size_t bytesPerMebibyte = std::size_t{1024} * 1024;
 
-std::string tooBigMessage() {
-    return "bigger than " + std::to_string(AssetFiles::maximumFileBytes / bytesPerMebibyte) + " MiB";
+std::string tooBigMessage(std::size_t limit) {
+    if (limit >= bytesPerMebibyte) return "bigger than " + std::to_string(limit / bytesPerMebibyte) + " MiB";
+    return "bigger than " + std::to_string(limit) + " bytes";
+}
+
+/// A file of the assets folder opened for reading, closed when it goes.
+class OpenFile {
+public:
+    OpenFile() = default;
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    /// Opens without waiting: an ordinary open of a pipe waits for a writer, for ever if none comes.
+    bool open(const std::filesystem::path& file) {
+        fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        return fd_ >= 0;
+    }
+    int fd() const { return fd_; }
+
+    /// Reads from the start until the end of the file or `count` bytes, whichever comes first.
+    std::optional<std::string> readUpTo(std::size_t count, std::string& out) const {
+        constexpr std::size_t chunkBytes = 64 * 1024;
+        std::string content;
+        while (content.size() < count) {
+            const std::size_t before = content.size();
+            const std::size_t want = std::min(chunkBytes, count - before);
+            content.resize(before + want);
+            const ssize_t got = ::read(fd_, content.data() + before, want);
+            if (got < 0 && errno == EINTR) {
+                content.resize(before);
+                continue;
+            }
+            if (got < 0) return std::string("cannot read: ") + std::strerror(errno);
+            content.resize(before + static_cast<std::size_t>(got));
+            if (got == 0) break;
+        }
+        out = std::move(content);
+        return std::nullopt;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+/// Opens a file, refusing anything but a regular file within the limit.
+std::optional<std::string> openRegular(const std::filesystem::path& onDisk, std::size_t limit, OpenFile& file,
+                                       std::size_t& size) {
+    if (!file.open(onDisk)) {
+        if (errno == ENOENT || errno == ENOTDIR) return "no such file";
+        return std::string("cannot open: ") + std::strerror(errno);
+    }
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) return std::string("cannot read: ") + std::strerror(errno);
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    size = static_cast<std::size_t>(status.st_size);
+    if (size > limit) return tooBigMessage(limit);
+    return std::nullopt;
+}
+
+bool isInside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    const auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return folderEnd == folder.end() && fileAt != file.end();
+}
+
+std::string unresolvable(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) return "no such file";
+    if (error == std::errc::too_many_symbolic_link_levels) return "has symbolic links that lead round in a loop";
+    return "cannot open: " + error.message();
+}
+
+/// Opens the file an asset path names under the root once its symbolic links are followed, as long as it still
+/// lies inside the assets folder: a link (to a file or to a folder) cannot lead a level's files elsewhere.
+std::optional<std::string> openOnDisk(const std::filesystem::path& root, std::string_view path, std::size_t limit,
+                                      OpenFile& file, std::size_t& size) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(root, error);
+    if (error) return unresolvable(error);
+    const std::filesystem::path resolved = std::filesystem::canonical(root / std::filesystem::path(path), error);
+    if (error) return unresolvable(error);
+    if (!isInside(folder, resolved)) return "leads outside the assets folder through a symbolic link";
+    return openRegular(resolved, limit, file, size);
+}
+
+/// Reads the whole of a file opened by openRegular.
+std::optional<std::string> readWhole(const OpenFile& file, std::size_t limit, std::string& text) {
+    std::string content;
+    // One byte past the limit tells a file that grew while being read from one that is exactly at the limit.
+    if (auto problem = file.readUpTo(std::min(limit, std::numeric_limits<std::size_t>::max() - 1) + 1, content)) {
+        return problem;
+    }
+    if (content.size() > limit) return tooBigMessage(limit);
+    text = std::move(content);
+    return std::nullopt;
 }
 
 std::optional<std::string> checkPart(std::string_view part) {
@@ -61,15 +161,27 @@ std::string AssetFiles::stem(std::string_view path) {
     return std::string(name);
 }
 
-std::optional<std::string> AssetFiles::read(std::string_view path, std::string& text) const {
+std::optional<std::string> AssetFiles::read(std::string_view path, std::string& text, std::size_t limit) const {
     if (auto error = checkPath(path)) return "asset path " + *error;
     if (const auto it = overlay_.find(path); it != overlay_.end()) {
-        if (it->second.size() > maximumFileBytes) return tooBigMessage();
+        if (it->second.size() > limit) return tooBigMessage(limit);
         text = it->second;
         return std::nullopt;
     }
     if (!root_) return "no such file";
-    return readFromDisk(path, text);
+    return readFromDisk(path, limit, text);
+}
+
+std::optional<std::string> AssetFiles::check(std::string_view path, std::size_t limit) const {
+    if (auto error = checkPath(path)) return "asset path " + *error;
+    if (const auto it = overlay_.find(path); it != overlay_.end()) {
+        if (it->second.size() > limit) return tooBigMessage(limit);
+        return std::nullopt;
+    }
+    if (!root_) return "no such file";
+    OpenFile file;
+    std::size_t size = 0;
+    return openOnDisk(*root_, path, limit, file, size);
 }
 
 std::optional<std::string> AssetFiles::readStart(std::string_view path, std::size_t count, std::string& bytes) const {
@@ -83,45 +195,31 @@ std::optional<std::string> AssetFiles::readStart(std::string_view path, std::siz
 }
 
 bool AssetFiles::exists(std::string_view path) const {
-    if (checkPath(path)) return false;
-    if (overlay_.find(path) != overlay_.end()) return true;
-    std::error_code ignored;
-    return root_ && std::filesystem::is_regular_file(*root_ / std::filesystem::path(path), ignored);
+    return !check(path, std::numeric_limits<std::size_t>::max()).has_value();
 }
 
-std::optional<std::string> AssetFiles::readFromDisk(std::string_view path, std::string& text) const {
-    const std::filesystem::path file = *root_ / std::filesystem::path(path);
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status)) return "no such file";
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return "cannot read: " + error.message();
-    if (size > maximumFileBytes) return tooBigMessage();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open";
-    std::string content;
-    content.reserve(static_cast<std::size_t>(size));
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return "cannot read";
-    if (content.size() > maximumFileBytes) return tooBigMessage();  // grew while being read
-    text = std::move(content);
-    return std::nullopt;
+std::optional<std::string> AssetFiles::readFromDisk(std::string_view path, std::size_t limit, std::string& text) const {
+    OpenFile file;
+    std::size_t size = 0;
+    if (auto problem = openOnDisk(*root_, path, limit, file, size)) return problem;
+    return readWhole(file, limit, text);
+}
+
+std::optional<std::string> AssetFiles::readFile(const std::filesystem::path& file, std::size_t limit,
+                                                std::string& text) {
+    OpenFile opened;
+    std::size_t size = 0;
+    if (auto problem = openRegular(file, limit, opened, size)) return problem;
+    return readWhole(opened, limit, text);
 }
 
 std::optional<std::string> AssetFiles::readStartFromDisk(std::string_view path, std::size_t count,
                                                          std::string& bytes) const {
-    const std::filesystem::path file = *root_ / std::filesystem::path(path);
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status)) return "no such file";
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open";
-    std::string content(count, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(count));
-    if (in.bad()) return "cannot read";
-    content.resize(static_cast<std::size_t>(in.gcount()));
+    OpenFile file;
+    std::size_t size = 0;
+    if (auto problem = openOnDisk(*root_, path, std::numeric_limits<std::size_t>::max(), file, size)) return problem;
+    std::string content;
+    if (auto problem = file.readUpTo(count, content)) return problem;
     bytes = std::move(content);
     return std::nullopt;
 }

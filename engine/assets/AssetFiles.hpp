@@ -12,12 +12,18 @@
 namespace engine {
 
 /// Asset paths are relative to the assets root and '/'-separated ("prefabs/Wall.json"). A path read from a file
-/// can never reach outside the assets folder: absolute paths and "..", "." or empty parts are refused.
+/// can never reach outside the assets folder: absolute paths and "..", "." or empty parts are refused, and so is
+/// a symbolic link (to a file or a folder) that leads outside it. Every file
+/// the game reads from data (scenes, prefabs, settings, string tables, sprites, clips, controllers) is read here:
+/// only a regular file within the size limit is read, so a pipe, a device or a folder named by a file is refused
+/// at once instead of hanging the game or filling its memory.
 /// Files added in memory take the place of files of the same path on disk.
 class AssetFiles {
 public:
     /// Level files are a few kilobytes; anything this big is a mistake, not a level.
     static constexpr std::size_t maximumFileBytes = std::size_t{16} * 1024 * 1024;
+    /// A sound clip may hold a few minutes of music.
+    static constexpr std::size_t maximumSoundBytes = std::size_t{64} * 1024 * 1024;
 
     /// Memory only: every file must be added.
     AssetFiles() = default;
@@ -32,19 +38,26 @@ public:
     /// The file name without its folder and last extension: "scenes/Village.json" -> "Village".
     static std::string stem(std::string_view path);
 
-    /// Reads a whole file; returns what went wrong ("no such file", "bigger than ...").
-    std::optional<std::string> read(std::string_view path, std::string& text) const;
+    /// Reads a whole file; returns what went wrong ("no such file", "not a regular file", "bigger than ...").
+    std::optional<std::string> read(std::string_view path, std::string& text,
+                                    std::size_t limit = maximumFileBytes) const;
+    /// What would stop read() from reading the file, found without reading it: for files that are only read
+    /// later, or not at all in this run (a clip in a run without sound).
+    std::optional<std::string> check(std::string_view path, std::size_t limit = maximumFileBytes) const;
     /// Reads at most `count` bytes from the start of a file (fewer when the file is shorter): a header, without
     /// the rest of the file.
     std::optional<std::string> readStart(std::string_view path, std::size_t count, std::string& bytes) const;
     bool exists(std::string_view path) const;
+    /// The same checks for a file the game reads from outside the assets folder (the font): a regular file
+    /// within the limit, read whole.
+    static std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit, std::string& text);
 
     const std::optional<std::filesystem::path>& root() const { return root_; }
     /// Changes whenever a file is added or removed in memory, so readers know their parsed copies are stale.
     std::uint64_t version() const { return version_; }
 
 private:
-    std::optional<std::string> readFromDisk(std::string_view path, std::string& text) const;
+    std::optional<std::string> readFromDisk(std::string_view path, std::size_t limit, std::string& text) const;
     std::optional<std::string> readStartFromDisk(std::string_view path, std::size_t count, std::string& bytes) const;
 
     std::optional<std::filesystem::path> root_;

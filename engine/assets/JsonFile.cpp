@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/JsonPosition.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -51,7 +52,7 @@ private:
         frame.lastKey = parsed.get<std::string>();
         if (!frame.keys.insert(frame.lastKey).second) {
             frames_.pop_back();  // the key names itself; the place is where its object sits
-            throw StructureRefused{"key \"" + parsed.get<std::string>() + "\" given twice" + where()};
+            throw StructureRefused{"key " + quotedForLog(parsed.get<std::string>()) + " given twice" + where()};
         }
     }
 
@@ -68,7 +69,7 @@ private:
         }
         std::string chain;
         for (const auto& [key, count] : runs) {
-            chain += (chain.empty() ? "\"" : " > \"") + key + "\"";
+            chain += (chain.empty() ? "" : " > ") + quotedForLog(key);
             if (count > 1) chain += " x" + std::to_string(count);
         }
         return chain.empty() ? std::string() : " (under " + chain + ")";
@@ -77,12 +78,20 @@ private:
     std::vector<Frame> frames_;
 };
 
-/// The parser's own text after its "[json.exception...] parse error at line L, column C: " prefix.
+/// The parser's own text after its "[json.exception...] parse error at line L, column C: " prefix, with what it
+/// last read (which may be a whole long string of the file) cut short as quoted values are.
 std::string parserReason(const std::string& what) {
     const std::size_t start = what.find("parse error");
     if (start == std::string::npos) return what;
     const std::size_t colon = what.find(": ", start);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    constexpr std::string_view lastRead = "; last read: '";
+    const std::size_t read = reason.find(lastRead);
+    if (read == std::string::npos || !reason.ends_with('\'')) return reason;
+    const std::size_t tokenStart = read + lastRead.size();
+    const std::string token = reason.substr(tokenStart, reason.size() - 1 - tokenStart);
+    const std::string quoted = quotedForLog(token);
+    return reason.substr(0, read) + "; last read: " + quoted;
 }
 
 }  // namespace
@@ -100,6 +109,11 @@ std::optional<std::string> JsonFile::parse(std::string_view path, std::string_vi
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         return std::string(path) + ":" + JsonPosition::atOffset(text, offset).label() + ": " +
                parserReason(error.what());
+    } catch (const Json::out_of_range& error) {
+        // A number too big for a double: the parser's exception has no place, so it is found again.
+        const std::optional<JsonPosition> where = JsonPosition::ofNumberOverflow(text);
+        return std::string(path) + (where ? ":" + where->label() : std::string()) + ": " +
+               withoutJsonExceptionTag(error.what());
     } catch (const std::exception& error) {
         return std::string(path) + ": " + error.what();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ public:
 
     /// The position of the byte at `offset` (counted from 0); offsets past the end give the end of the text.
     static JsonPosition atOffset(std::string_view text, std::size_t offset);
+    /// Where the first number too big for a double starts, which the JSON parser refuses without saying where;
+    /// nothing when the text has no such number before its first other mistake.
+    static std::optional<JsonPosition> ofNumberOverflow(std::string_view text);
 
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
@@ -24,5 +28,8 @@ private:
     std::size_t line_;
     std::size_t column_;
 };
+
+/// The JSON library's message without its "[json.exception.parse_error.101] " tag.
+std::string withoutJsonExceptionTag(std::string_view message);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/assets/PrefabFile.hpp"
 #include "engine/assets/PrefabLibrary.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 constexpr std::size_t sceneScope = 0;
 constexpr std::string_view instanceRootPath = ".";
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 /// The n-th component of exactly this type among those the object had before the description was applied.
 Component* existingComponent(const std::vector<Component*>& existing, const ComponentType& type, std::size_t n) {

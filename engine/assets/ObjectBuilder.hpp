@@ -44,6 +44,9 @@ public:
 
     bool resolveReferences(std::string& error);
 
+    /// "object \"Path\", component \"Type\", field \"name\"": where a field's mistake sits, for messages.
+    static std::string placeOf(const GameObject& object, std::string_view componentName, std::string_view fieldName);
+
     void deferReference(std::string path, std::function<std::optional<std::string>(GameObject&)> assign) override;
     std::optional<std::string> loadPrefab(std::string_view path, PrefabRef& out) override;
 
@@ -82,7 +85,6 @@ private:
     bool setFields(Component& component, const ComponentEntry& description, std::string& error);
     void cancelEarlierReferences(const Component& component, const FieldDescriptor& field);
     GameObject* resolve(const Deferred& deferred) const;
-    static std::string placeOf(const GameObject& object, std::string_view componentName, std::string_view fieldName);
 
     World& world_;
     PrefabLibrary& library_;

@@ -10,6 +10,7 @@
 
 #include "engine/assets/PrefabFile.hpp"
 #include "engine/assets/PrefabLibrary.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -36,7 +37,8 @@ std::string listing(const std::array<const char*, N>& keys) {
     return text;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -15,6 +15,7 @@
 #include "engine/assets/ObjectBuilder.hpp"
 #include "engine/assets/ObjectParser.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -40,7 +41,8 @@ std::optional<std::string> unknownKey(const Json& object, const std::array<const
     return std::nullopt;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 /// Map rows are UTF-8: a tile is one character, however many bytes it takes. Returns where the next one starts.
 std::size_t nextCharacter(std::string_view text, std::size_t start) {

@@ -4,16 +4,19 @@
 #include <algorithm>
 
 #include "engine/assets/JsonFile.hpp"
+#include "engine/assets/ObjectBuilder.hpp"
 #include "engine/assets/PrefabFile.hpp"
 #include "engine/assets/PrefabLibrary.hpp"
 #include "engine/assets/SceneFile.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr const char* scenesKey = "scenes";
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 std::string buildListFailure(const std::string& what) { return std::string(SceneLoader::buildListPath) + ": " + what; }
 
@@ -131,7 +134,34 @@ bool SceneLoader::buildParsed(World& world, std::string_view path, std::string& 
         error = *problem;
         return false;
     }
-    return scene.build(world, *library_, error);
+    const std::vector<GameObject*>& roots = world.staging() ? world.stagedRoots() : world.roots();
+    const std::size_t rootsBefore = roots.size();
+    if (!scene.build(world, *library_, error)) return false;
+    if (!checksNamedAssets_) return true;
+    return checkNamedAssets(std::vector<GameObject*>(roots.begin() + static_cast<std::ptrdiff_t>(rootsBefore), roots.end()),
+                            path, error);
+}
+
+bool SceneLoader::checkNamedAssets(const std::vector<GameObject*>& roots, std::string_view path,
+                                   std::string& error) const {
+    for (GameObject* root : roots) {
+        std::optional<std::string> found;
+        root->forEachInHierarchy([&](GameObject& object) {
+            for (const auto& component : object.components()) {
+                if (found) return;
+                if (auto problem = component->namedAssetProblem(files())) {
+                    found = std::string(path) + ": " +
+                            ObjectBuilder::placeOf(object, component->typeName(), problem->field) + ": " +
+                            problem->what;
+                }
+            }
+        });
+        if (found) {
+            error = std::move(*found);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<std::string> SceneLoader::loadPrefab(std::string_view path, PrefabRef& out) {

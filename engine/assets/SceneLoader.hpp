@@ -42,6 +42,11 @@ public:
     /// Builds a scene file given by its asset path, listed or not (tools and tests).
     bool buildFile(World& world, std::string_view path, std::string& error);
 
+    /// On by default: a scene whose components name an asset file that cannot serve (Component::namedAssetProblem)
+    /// is refused like any other mistake. The window turns it off, so its player still sees the scene; the
+    /// components then report the file themselves when they come to use it.
+    void setChecksNamedAssets(bool checks) { checksNamedAssets_ = checks; }
+
     /// Reads (or finds already read) a prefab, for code that spawns pieces.
     std::optional<std::string> loadPrefab(std::string_view path, PrefabRef& out);
 
@@ -49,11 +54,13 @@ private:
     void refreshBuildList() const;
     std::optional<std::string> readBuildList(std::vector<std::string>& scenes) const;
     bool buildParsed(World& world, std::string_view path, std::string& error);
+    bool checkNamedAssets(const std::vector<GameObject*>& roots, std::string_view path, std::string& error) const;
 
     std::shared_ptr<PrefabLibrary> library_;
     mutable std::vector<std::string> buildList_;
     mutable std::optional<std::string> buildListError_;
     mutable std::optional<std::uint64_t> buildListVersion_;
+    bool checksNamedAssets_ = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/assets/JsonFile.hpp"
 #include "engine/assets/PngHeader.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -34,10 +35,10 @@ std::optional<std::string> entryPath(std::string_view folder, const Json& entry,
     if (!entry.is_string()) return "expected a file name, got " + describeJsonType(entry);
     const std::string file = entry.get<std::string>();
     if (!endsWith(file, imageExtension) || file.size() == imageExtension.size()) {
-        return "\"" + file + "\" is not a .png file name";
+        return quotedForLog(file) + " is not a .png file name";
     }
     path = std::string(folder) + "/" + file;
-    if (auto bad = AssetFiles::checkPath(path)) return "\"" + file + "\" " + *bad;
+    if (auto bad = AssetFiles::checkPath(path)) return quotedForLog(file) + " " + *bad;
     return std::nullopt;
 }
 

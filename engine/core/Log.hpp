@@ -1,6 +1,7 @@
 // Log.hpp: the engine's log, with info and error levels, written to standard error or captured.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ public:
     static Sink setSink(Sink sink);
 };
 
-/// Text from files or stored preferences may hold anything: this quotes it, with '"' and '\\' escaped and control
-/// bytes written as \xNN, so a log line always stays one readable line. UTF-8 text is kept as it is.
+/// A quoted value shows this many characters at most, then "…".
+inline constexpr std::size_t maximumQuotedCharacters = 80;
+
+/// Text from files or stored preferences may hold anything: this quotes it, with '"' and '\\' escaped, control
+/// bytes and bytes that are not UTF-8 written as \xNN, and anything past `maximumQuotedCharacters` characters cut
+/// off with "…", so a log line always stays one short readable line. UTF-8 text is kept as it is.
 std::string quotedForLog(std::string_view text);
+/// The text with every byte that is not part of a well-formed UTF-8 character written as \xNN. Every log line
+/// goes through it.
+std::string withInvalidUtf8Escaped(std::string_view text);
 
 /// Collects every log line while it lives, in place of the sink that was set before; for tests.
 class LogCapture {

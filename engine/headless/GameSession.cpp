@@ -57,13 +57,18 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     world_ = std::make_unique<World>();
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
     world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
+    // Headless and screenshot runs have no player watching: they open no web page and press no button.
+    const bool unattended = options.headless || options.screenshot.has_value();
     auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
+    // The window still shows a scene whose pieces name files that cannot serve (each piece reports its own);
+    // the other runs refuse it.
+    loader->setChecksNamedAssets(unattended);
     world_->setSceneSource(loader);
     world_->services() = makeRunServices(std::shared_ptr<const AssetFiles>(loader, &loader->files()),
-                                         LocalizationService::systemLanguageFromEnvironment(), options.headless);
+                                         LocalizationService::systemLanguageFromEnvironment(), unattended);
     // Game time stands still while a full-screen advert shows, and nobody can press its Close button here: it
     // has to close itself, or a run to --seconds would never end. The window hands that button to the player.
-    if (AdService* ads = world_->services().ads.get(); ads && (options.headless || options.screenshot)) {
+    if (AdService* ads = world_->services().ads.get(); ads && unattended) {
         ads->setClosesItself(true);
     }
     const std::string scene = options.scene.empty() ? firstSceneName(*loader) : options.scene;
@@ -75,6 +80,7 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
         world_->setScreenSize({static_cast<float>(script->screen->first), static_cast<float>(script->screen->second)});
     }
     const Vector2 screen = world_->screenSize();
+    records_ = options.record.has_value();
     recording_.screen = std::pair{static_cast<int>(screen.x), static_cast<int>(screen.y)};
 
     std::string error;
@@ -104,11 +110,11 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
     const double frameTime = nextFrameTime();
     for (const PointerEvent& event : player_->due(frameTime)) {
         world_->queuePointerEvent(event);
-        recording_.events.push_back({frameTime, event});
+        if (records_) recording_.events.push_back({frameTime, event});
     }
     for (const PointerEvent& event : live) {
         world_->queuePointerEvent(event);
-        recording_.events.push_back({frameTime, event});
+        if (records_) recording_.events.push_back({frameTime, event});
     }
     world_->frame(simulatedFrameSeconds);
     const double spent =

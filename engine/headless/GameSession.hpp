@@ -44,6 +44,8 @@ public:
     /// Runs one frame: the script's events that are due and the live ones, in that order, then the world.
     void step(const std::vector<PointerEvent>& live = {});
 
+    /// The events of the run so far; kept only when the run was asked to --record, so a long run without it
+    /// keeps nothing.
     const InputScript& recording() const { return recording_; }
     /// Writes the recording as an input script; false with a message naming the file when it cannot.
     bool writeRecording(const std::filesystem::path& file, std::string& error) const;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<World> world_;
     std::optional<InputScriptPlayer> player_;
     InputScript recording_;
+    bool records_ = false;
     Profile profile_;
 };
 

@@ -11,10 +11,10 @@
 namespace engine {
 
 PlatformServices makeRunServices(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage,
-                                 bool headless) {
+                                 bool logsWebPages) {
     PlatformServices services;
     services.network = makeNetworkReachability(*files);
-    if (headless) {
+    if (logsWebPages) {
         services.webPages = std::make_shared<RecordingWebPageOpener>();
     } else {
         services.webPages = std::make_shared<DesktopWebPageOpener>();

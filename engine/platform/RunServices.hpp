@@ -12,9 +12,9 @@ class AssetFiles;
 
 /// Texts in the machine's language from the string tables the game named at start-up
 /// (LocalizationService::setGameTableNames), the machine's network (unless the settings fix it), the desktop's
-/// browser (headless runs only record the addresses), and the simulated advertising service of "settings/ads.json".
+/// browser (runs with `logsWebPages`, headless and screenshot runs, only log and record the addresses), and the simulated advertising service of "settings/ads.json".
 /// Settings that cannot be read are logged with their file and place, and defaults serve.
 PlatformServices makeRunServices(std::shared_ptr<const AssetFiles> files, std::string_view systemLanguage,
-                                 bool headless);
+                                 bool logsWebPages);
 
 }  // namespace engine

@@ -147,6 +147,7 @@ void DesktopWebPageOpener::reapFinished() {
 
 bool RecordingWebPageOpener::open(const std::string& url) {
     if (!isWebAddress(url)) return refuse(url);
+    Log::info("web page: would open " + shown(url));
     opened_.push_back(url);
     return true;
 }

@@ -54,7 +54,8 @@ private:
     std::vector<pid_t> running_;
 };
 
-/// Remembers the addresses it was asked to open (tests, headless runs).
+/// Remembers the addresses it was asked to open and logs each one ("web page: would open ..."), starting nothing
+/// (tests, headless and screenshot runs).
 class RecordingWebPageOpener final : public WebPageOpener {
 public:
     bool open(const std::string& url) override;

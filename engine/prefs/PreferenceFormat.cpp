@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonPosition.hpp"
+
 namespace engine {
 namespace {
 
@@ -109,19 +111,20 @@ std::string typedText(const PreferenceValue& value) {
 
 // ---- Reading --------------------------------------------------------------------------------------------
 
-/// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the rest says line and column.
-std::string withoutExceptionTag(std::string_view message) {
-    const std::size_t tagEnd = message.find("] ");
-    if (message.starts_with('[') && tagEnd != std::string_view::npos) message.remove_prefix(tagEnd + 2);
-    return std::string(message);
-}
-
 bool parseJson(std::string_view text, Json& document, std::string& error) {
     try {
         document = Json::parse(text.begin(), text.end());
         return true;
+    } catch (const Json::out_of_range& failure) {
+        // Said with its place, as the parser says its syntax errors ("parse error at line 1, column 5: ...").
+        const std::optional<JsonPosition> where = JsonPosition::ofNumberOverflow(text);
+        error = (where ? "parse error at line " + std::to_string(where->line()) + ", column " +
+                             std::to_string(where->column()) + ": "
+                       : std::string()) +
+                withoutJsonExceptionTag(failure.what());
+        return false;
     } catch (const Json::exception& failure) {
-        error = withoutExceptionTag(failure.what());
+        error = withoutJsonExceptionTag(failure.what());
         return false;
     }
 }

@@ -55,6 +55,18 @@ fs::path homeDirectory() {
     return homeFromUserDatabase();
 }
 
+/// A save killed before its rename leaves "<file>.tmp" beside the file, which still holds the last complete save.
+void removeLeftoverTemporary(const fs::path& file) {
+    const fs::path temporary = DurableFile::temporaryPathFor(file);
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(temporary, error))) return;
+    if (fs::remove(temporary, error)) {
+        Log::info("Removed " + quoted(temporary) + ", left by a save that did not finish");
+    } else {
+        Log::error("Cannot remove " + quoted(temporary) + ", left by a save that did not finish: " + error.message());
+    }
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { load(); }
@@ -155,6 +167,7 @@ PreferenceStore::SaveHook PreferenceStore::setSaveHookForTests(SaveHook hook) {
 }
 
 void PreferenceStore::load() {
+    removeLeftoverTemporary(file_);
     DurableFile::ReadResult read = DurableFile::read(file_, maxFileBytes);
     if (read.status == DurableFile::ReadStatus::Missing) return;
     if (read.status == DurableFile::ReadStatus::Unreadable) return setAsideUnreadable(read.error);

@@ -1,6 +1,8 @@
 // Component.hpp: the base of every piece of behaviour attached to a scene object.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Handle.hpp"
@@ -9,10 +11,18 @@
 
 namespace engine {
 
+class AssetFiles;
 class BoxCollider;
 class GameObject;
 class World;
 struct PointerEventData;
+
+/// An asset file a component names in one of its fields that cannot serve it.
+struct NamedAssetProblem {
+    std::string field;
+    /// What is wrong, starting with the file's asset path.
+    std::string what;
+};
 
 /// Handlers the world calls. What each may assume:
 /// - awake(): the object is active in the scene; every object of the scene being loaded exists and is findable,
@@ -63,6 +73,13 @@ public:
 
     /// The registered class name (empty for an unregistered class).
     std::string_view typeName() const;
+
+    /// Checked when a scene file is loaded, before any handler runs: the first asset file the component's fields
+    /// name that it could not use (a clip that is no regular file, a controller with a mistake). A loader that
+    /// checks named assets refuses the scene over it, as over any other mistake of the scene's files.
+    virtual std::optional<NamedAssetProblem> namedAssetProblem(const AssetFiles& /*files*/) const {
+        return std::nullopt;
+    }
 
 protected:
     /// Engine services (colliders, pointer areas) hook in here; game components leave these alone.

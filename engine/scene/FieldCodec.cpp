@@ -7,6 +7,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Registry.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ std::optional<std::string> readComponents(const Json& v, float* out, std::size_t
         for (const auto& item : v.items()) {
             bool known = false;
             for (std::size_t i = 0; i < maximum; ++i) known = known || item.key() == names[i];
-            if (!known) return "unknown coordinate \"" + item.key() + "\"";
+            if (!known) return "unknown coordinate " + quotedForLog(item.key());
         }
         for (std::size_t i = 0; i < maximum; ++i) {
             const auto it = v.find(names[i]);
@@ -104,7 +105,7 @@ std::optional<std::string> FieldCodec<Vector3>::read(const Json& v, Vector3& out
 std::optional<std::string> readReferencePath(const Json& v, std::string& path) {
     if (!v.is_string()) return "expected a reference \"@Path/To/Object\" or null, got " + describeJsonType(v);
     const std::string text = v.get<std::string>();
-    if (text.size() < 2 || text[0] != '@') return "a reference starts with @ and names an object: \"" + text + "\"";
+    if (text.size() < 2 || text[0] != '@') return "a reference starts with @ and names an object: " + quotedForLog(text);
     path = text.substr(1);
     return std::nullopt;
 }
@@ -146,7 +147,7 @@ std::optional<std::string> FieldCodec<LayerMask>::read(const Json& v, LayerMask&
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_string()) return "[" + std::to_string(i) + "]: expected a layer name, got " + describeJsonType(v[i]);
         const auto layer = LayerNames::find(v[i].get<std::string>());
-        if (!layer) return "[" + std::to_string(i) + "]: unknown layer \"" + v[i].get<std::string>() + "\"";
+        if (!layer) return "[" + std::to_string(i) + "]: unknown layer " + quotedForLog(v[i].get<std::string>());
         mask |= 1u << *layer;
     }
     out.value = mask;

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 
@@ -108,7 +109,7 @@ struct FieldCodec<E, std::enable_if_t<NamedEnum<E>>> {
                 out = *e;
                 return std::nullopt;
             }
-            return "unknown name \"" + v.get<std::string>() + "\"" + choices();
+            return "unknown name " + quotedForLog(v.get<std::string>()) + choices();
         }
         if (v.is_number_integer()) {
             if (auto e = enumFromNumber<E>(v.get<long long>())) {

@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+/// Values from files may be long or hold anything: they are quoted as the log quotes them.
+std::string inQuotes(std::string_view text) { return quotedForLog(text); }
 
 Component* componentOfType(const GameObject& object, const ComponentType& type) {
     for (const auto& component : object.components()) {

@@ -1,6 +1,8 @@
 // FontLocator.cpp: checking that the label font is where the game expects it.
 #include "engine/ui/FontLocator.hpp"
 
+#include "engine/assets/AssetFiles.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -25,6 +27,12 @@ std::optional<std::string> FontLocator::problem() const {
     if (!file || file.peek() == std::ifstream::traits_type::eof()) {
         return where + ": cannot be read or is empty" + remedy;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> FontLocator::read(std::string& bytes) const {
+    if (auto missing = problem()) return missing;
+    if (auto refused = AssetFiles::readFile(path_, maximumFontBytes, bytes)) return "font file " + path_.string() + ": " + *refused;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // FontLocator.hpp: finds the font file the front end draws labels with, and says plainly when it is missing.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +20,14 @@ public:
     static FontLocator fromEnvironment();
 
     const std::filesystem::path& path() const { return path_; }
+    /// Far bigger than any font with the game's few hundred characters.
+    static constexpr std::size_t maximumFontBytes = std::size_t{32} * 1024 * 1024;
+
     /// What is wrong with the font file (missing, a folder, unreadable), naming its path; nothing when usable.
     std::optional<std::string> problem() const;
+    /// Reads the font file whole, with the checks of problem() and of the asset files (a regular file within
+    /// `maximumFontBytes`); what is wrong otherwise, naming the path.
+    std::optional<std::string> read(std::string& bytes) const;
 
 private:
     std::filesystem::path path_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,10 +44,12 @@ struct EnumNames<TextAlignment> {
 
 /// Sits beside a UIElement; the front end draws `text` in the font FontLocator finds, wrapping at the rectangle's
 /// width and breaking lines at '\n'. The text is UTF-8 throughout (French accents included): files, code and dumps
-/// keep its bytes as they are.
+/// keep its bytes as they are. At most `maximumCharacters` are drawn: no text, however long, can stall a frame.
 class Text : public Component {
 public:
     static constexpr int defaultFontSize = 14;
+    /// Far more than any label or speech line of the game holds.
+    static constexpr std::size_t maximumCharacters = 4096;
 
     std::string text;
     /// Pixel height of a line of the font.
@@ -65,6 +68,12 @@ public:
     void setText(const std::string& value) { text = value; }
     /// Enabled on an active object, with something to show, and not fully transparent.
     bool visible() const { return isActiveAndEnabled() && !text.empty() && alpha > 0.0f && fontSize > 0; }
+    /// What is drawn: the text up to `maximumCharacters` characters. A longer text is cut there, and the cut is
+    /// logged once for each length of text.
+    std::string_view shownText() const;
+
+private:
+    mutable std::size_t reportedLength_ = 0;
 };
 
 }  // namespace engine

@@ -58,6 +58,13 @@ std::shared_ptr<const AnimatorController> Animator::runtimeController() {
 
 void Animator::start() { ensureController(); }
 
+std::optional<NamedAssetProblem> Animator::namedAssetProblem(const AssetFiles& files) const {
+    if (controller.empty()) return std::nullopt;
+    std::string error;
+    if (!AnimatorControllerFile::load(files, controller, error)) return NamedAssetProblem{"controller", error};
+    return std::nullopt;
+}
+
 void Animator::update() {
     if (!ensureController() || !state_) return;
     stateTime_ += world().clock().deltaTime();

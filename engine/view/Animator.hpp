@@ -52,6 +52,9 @@ public:
     /// The current state's name; empty while there is no controller.
     const std::string& currentState() const { return stateName_.value; }
 
+    /// A controller that cannot be loaded (missing, a mistake in its file): the scene names a broken asset.
+    std::optional<NamedAssetProblem> namedAssetProblem(const AssetFiles& files) const override;
+
     void start() override;
     void update() override;
     void onEnable() override;

@@ -101,7 +101,7 @@ void collectWorldLabels(const World& world, const Camera& camera, std::vector<Wo
         WorldItem item;
         item.animated = animatedFromAbove(object);
         item.command.kind = DrawKind::Text;
-        item.command.name = text->text;
+        item.command.name = text->shownText();
         item.command.rect = screenRectOf(camera, {position.x, position.y},
                                          {position.x + scale.x, position.y + scale.y});
         item.command.color = {text->color.x, text->color.y, text->color.z, text->alpha};
@@ -167,7 +167,7 @@ void collectSlider(const Slider& slider, const ScreenRect& rect, DrawList& list)
 void collectText(const Text& text, const ScreenRect& rect, DrawList& list) {
     DrawCommand command;
     command.kind = DrawKind::Text;
-    command.name = text.text;
+    command.name = text.shownText();
     command.rect = rect;
     command.color = {text.color.x, text.color.y, text.color.z, text.alpha};
     command.pixelHeight = static_cast<float>(text.fontSize);

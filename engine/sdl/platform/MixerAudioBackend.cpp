@@ -20,7 +20,7 @@ constexpr int anyFreeChannel = -1;
 }  // namespace
 
 MixerAudioBackend::MixerAudioBackend(std::filesystem::path assets)
-    : assets_(std::move(assets)), channelVoices_(channelCount, 0) {}
+    : files_(std::move(assets)), channelVoices_(channelCount, 0) {}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::filesystem::path assets, std::string& error) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -45,9 +45,14 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& clip) {
     if (const auto found = chunks_.find(clip); found != chunks_.end()) return found->second;
-    const std::string file = (assets_ / clip).string();
-    Mix_Chunk* loaded = Mix_LoadWAV(file.c_str());
-    if (!loaded) Log::error(file + ": cannot load the sound: " + Mix_GetError());
+    Mix_Chunk* loaded = nullptr;
+    std::string bytes;
+    if (auto problem = files_.read(clip, bytes, AssetFiles::maximumSoundBytes)) {
+        Log::error(clip + ": cannot load the sound: " + *problem);
+    } else {
+        loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!loaded) Log::error(clip + ": cannot load the sound: " + Mix_GetError());
+    }
     chunks_.emplace(clip, loaded);
     return loaded;
 }

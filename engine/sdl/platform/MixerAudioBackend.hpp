@@ -7,13 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/AssetFiles.hpp"
 #include "engine/audio/AudioBackend.hpp"
 
 struct Mix_Chunk;
 
 namespace engine {
 
-/// Clips are asset paths, loaded whole on first use (short loops and effects). A voice owns one channel until it
+/// Clips are asset paths, read through the asset files' checks and loaded whole on first use (short loops and
+/// effects); a clip that cannot be read is reported once and then plays as nothing. A voice owns one channel until it
 /// stops or its clip ends.
 class MixerAudioBackend : public AudioBackend {
 public:
@@ -39,7 +41,7 @@ private:
     Mix_Chunk* chunk(const std::string& clip);
     int channelOf(VoiceId voice) const;
 
-    std::filesystem::path assets_;
+    AssetFiles files_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<VoiceId> channelVoices_;
     VoiceId next_ = 1;

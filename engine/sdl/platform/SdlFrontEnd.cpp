@@ -22,6 +22,7 @@
 #include "engine/headless/GameSession.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/sdl/DisplayProblem.hpp"
 #include "engine/sdl/InputTranslator.hpp"
 #include "engine/sdl/platform/MixerAudioBackend.hpp"
 #include "engine/view/DrawList.hpp"
@@ -209,7 +210,7 @@ bool WindowedGame::openWindow() {
         return false;
     }
     if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
-        explainNoDisplay(err_, "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+        explainNoDisplay(err_, noDisplayReason(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY")));
         return false;
     }
     // A touch screen sends both finger and mouse events; the game reads the fingers.

@@ -20,12 +20,24 @@ constexpr Uint8 backgroundBlue = 34;
 constexpr int bytesPerPixel = 4;
 constexpr int alignmentColumns = 3;
 
+/// The text up to its `lines`-th line break: lines past the screen's height show nothing, and would only make the
+/// rendered block (and the time to render it) as tall as all of them.
+std::string_view firstLines(std::string_view text, std::size_t lines) {
+    std::size_t next = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t lineBreak = text.find('\n', next);
+        if (lineBreak == std::string_view::npos) return text;
+        next = lineBreak + 1;
+    }
+    return text.substr(0, next - 1);
+}
+
 Uint8 channel(float value) { return static_cast<Uint8>(roundToInt(std::clamp(value, 0.0f, 1.0f) * channelMaximum)); }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assets, SpritePathLookup lookup)
-    : renderer_(renderer), assets_(std::move(assets)), lookup_(std::move(lookup)) {
+    : renderer_(renderer), files_(std::move(assets)), lookup_(std::move(lookup)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
 }
@@ -34,7 +46,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, texture] : textures_) {
         if (texture) SDL_DestroyTexture(texture);
     }
-    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+    for (auto& [key, text] : texts_) {
+        if (text.texture) SDL_DestroyTexture(text.texture);
+    }
     for (auto& [size, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -64,9 +78,13 @@ SDL_Texture* SdlRenderer::texture(const std::string& sprite) {
     if (!path) {
         Log::error("sprite \"" + sprite + "\" is not in the catalogue; it is not drawn");
     } else {
-        const std::string file = (assets_ / *path).string();
-        loaded = IMG_LoadTexture(renderer_, file.c_str());
-        if (!loaded) Log::error(file + ": cannot load the sprite \"" + sprite + "\": " + IMG_GetError());
+        std::string bytes;
+        if (auto problem = files_.read(*path, bytes)) {
+            Log::error(*path + ": cannot load the sprite \"" + sprite + "\": " + *problem);
+        } else {
+            loaded = IMG_LoadTexture_RW(renderer_, SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            if (!loaded) Log::error(*path + ": cannot load the sprite \"" + sprite + "\": " + IMG_GetError());
+        }
         if (loaded) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
     }
     textures_.emplace(sprite, loaded);
@@ -94,12 +112,15 @@ TTF_Font* SdlRenderer::font(int pixelHeight) {
     if (!ttfReady_ || pixelHeight <= 0) return nullptr;
     if (const auto found = fonts_.find(pixelHeight); found != fonts_.end()) return found->second;
     const FontLocator locator = FontLocator::fromEnvironment();
-    if (const auto problem = locator.problem()) {
-        Log::error(*problem);
-        fonts_.emplace(pixelHeight, nullptr);
-        return nullptr;
+    if (fontBytes_.empty()) {
+        if (const auto problem = locator.read(fontBytes_)) {
+            Log::error(*problem);
+            fonts_.emplace(pixelHeight, nullptr);
+            return nullptr;
+        }
     }
-    TTF_Font* opened = TTF_OpenFont(locator.path().string().c_str(), pixelHeight);
+    TTF_Font* opened =
+        TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size())), 1, pixelHeight);
     if (!opened) Log::error(locator.path().string() + ": cannot open the font: " + TTF_GetError());
     fonts_.emplace(pixelHeight, opened);
     return opened;
@@ -116,13 +137,19 @@ const SdlRenderer::RenderedText* SdlRenderer::renderedText(const TextKey& key, T
     TTF_SetFontWrappedAlign(font, wrappedAlign[key.alignmentColumn]);
     const SDL_Color ink{static_cast<Uint8>(key.ink >> 24), static_cast<Uint8>(key.ink >> 16),
                         static_cast<Uint8>(key.ink >> 8), static_cast<Uint8>(key.ink)};
+    ++textsRendered_;
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(key.wrapWidth));
-    if (!surface) return nullptr;
-    SDL_Texture* image = SDL_CreateTextureFromSurface(renderer_, surface);
-    const RenderedText rendered{image, surface->w, surface->h, frame_};
-    SDL_FreeSurface(surface);
-    if (!image) return nullptr;
+    RenderedText rendered{nullptr, 0, 0, frame_};
+    if (surface) {
+        rendered = RenderedText{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
+        SDL_FreeSurface(surface);
+    }
+    // A text that cannot be drawn (a block taller than the renderer's textures) is kept as nothing, so that it is
+    // not tried again in every frame.
+    if (!rendered.texture) {
+        Log::error("a text of " + std::to_string(key.text.size()) + " bytes cannot be drawn: " + SDL_GetError());
+    }
     return &texts_.emplace(key, rendered).first->second;
 }
 
@@ -139,9 +166,12 @@ void SdlRenderer::drawText(const std::string& text, const ScreenRect& rect, floa
     const std::uint32_t ink = static_cast<std::uint32_t>(channel(color.r)) << 24 |
                               static_cast<std::uint32_t>(channel(color.g)) << 16 |
                               static_cast<std::uint32_t>(channel(color.b)) << 8 | channel(color.a);
-    const RenderedText* rendered =
-        renderedText(TextKey{text, roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
-    if (!rendered) return;
+    const int lineHeight = std::max(1, TTF_FontLineSkip(f));
+    const auto screenLines = static_cast<std::size_t>(std::max(0, roundToInt(screenHeight_)) / lineHeight + 2);
+    const std::string_view shown = firstLines(text, screenLines);
+    const RenderedText* rendered = renderedText(
+        TextKey{std::string(shown), roundToInt(pixelHeight), ink, std::max(1, roundToInt(w)), column}, f);
+    if (!rendered || !rendered->texture) return;
     const auto row = static_cast<int>(alignment) / alignmentColumns;
     const float spareWidth = w - static_cast<float>(rendered->width);
     const float spareHeight = h - static_cast<float>(rendered->height);
@@ -158,7 +188,7 @@ void SdlRenderer::releaseTextsNotDrawn() {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/assets/AssetFiles.hpp"
 #include "engine/view/Renderer.hpp"
 
 struct SDL_Renderer;
@@ -21,7 +22,7 @@ namespace engine {
 /// Finds the asset path of a sprite by its catalogue name; empty when the catalogue has no such sprite.
 using SpritePathLookup = std::function<std::optional<std::string>(const std::string& sprite)>;
 
-/// Textures are loaded when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
+/// Textures are loaded (through the asset files' checks) when a sprite is first drawn and kept; a sprite that cannot be loaded is reported once and
 /// then drawn as nothing. Static tiles seen in two frames running are drawn into a layer texture of their own and
 /// redrawn only when their key changes; the first frame of a board draws them straight, with no layer to make.
 /// A text is rendered once and kept while each frame draws it; one that a frame does not draw is let go of after
@@ -47,6 +48,8 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
     /// How often the static layer was drawn afresh (the profile reports it).
     std::uint64_t staticLayerRedraws() const { return staticLayerRedraws_; }
+    /// How many texts were laid out and rasterised (a text kept from frame to frame counts once).
+    std::uint64_t textsRendered() const { return textsRendered_; }
 
 private:
     /// What a rendered text depends on: the characters, the font size, the ink, the wrapping width, the alignment.
@@ -66,7 +69,8 @@ private:
     };
 
     SDL_Texture* texture(const std::string& sprite);
-    /// The text's texture, rendered now if no frame before this one kept it; nullptr when it cannot be rendered.
+    /// The text's texture, rendered now if no frame before this one kept it; its texture is nullptr when it
+    /// cannot be rendered.
     const RenderedText* renderedText(const TextKey& key, TTF_Font* font);
     void releaseTextsNotDrawn();
     TTF_Font* font(int pixelHeight);
@@ -74,7 +78,9 @@ private:
     void flipToRows(const ScreenRect& rect, float& x, float& y, float& w, float& h) const;
 
     SDL_Renderer* renderer_;
-    std::filesystem::path assets_;
+    AssetFiles files_;
+    /// The font file's bytes, which every opened size reads from.
+    std::string fontBytes_;
     SpritePathLookup lookup_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::map<int, TTF_Font*> fonts_;
@@ -92,6 +98,7 @@ private:
     bool presents_ = true;
     bool ttfReady_ = false;
     std::uint64_t staticLayerRedraws_ = 0;
+    std::uint64_t textsRendered_ = 0;
 };
 
 }  // namespace engine

@@ -52,6 +52,12 @@ std::string musicScene(const char* scene, const char* clip, bool withSource = tr
         {"name": "Board"}]})";
 }
 
+/// The clips the scenes name, as files of the assets.
+void addClips(testsupport::SceneFixture& fixture) {
+    fixture.addFile("music/forest_loop.wav", "");
+    fixture.addFile("music/other_loop.wav", "");
+}
+
 struct VolumeCase {
     const char* label;
     std::optional<float> stored;
@@ -70,6 +76,7 @@ TEST(MusicPlayerTest, StartsAtTheStoredVolumeKeptWithinZeroToOne) {
     };
     for (const VolumeCase& c : cases) {
         testsupport::SceneFixture fixture;
+        addClips(fixture);
         if (c.stored) fixture.preferences().setFloat(MusicPlayer::volumeKey, *c.stored);
         ASSERT_TRUE(fixture.loadScene(musicScene("Village", "music/forest_loop.wav")));
         const engine::AudioSource& source = fixture.component<engine::AudioSource>("Music");
@@ -101,6 +108,8 @@ private:
 
 class MusicPlayerSceneTest : public ::testing::Test {
 protected:
+    MusicPlayerSceneTest() { addClips(fixture); }
+
     RecordingBackendInstalled backend;
     testsupport::SceneFixture fixture;
 };

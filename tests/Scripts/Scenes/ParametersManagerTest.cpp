@@ -118,6 +118,7 @@ protected:
         f.addFile("strings/MainTable.en.json", englishTable);
         f.addFile("strings/MainTable.fr.json", frenchTable);
         f.addFile(ParametersManager::WebPages::path, pagesFile);
+        f.addFile("music/forest_loop.wav", "");
     }
 
     engine::LocalizationService& localization() { return *fixture.world.services().localization; }

@@ -24,6 +24,9 @@ struct AudioSourceTest : ::testing::Test {
         auto silent = std::make_unique<engine::NullAudioBackend>();
         backend = silent.get();
         previous = engine::AudioBackend::install(std::move(silent));
+        // A clip is a file of the assets: one that is not there is refused before the back end hears of it.
+        fixture.addFile("music/forest_loop.wav", "");
+        fixture.addFile("a.wav", "");
     }
     void TearDown() override { engine::AudioBackend::install(std::move(previous)); }
 

@@ -37,6 +37,9 @@ struct DeferredRun {
         auto installed = std::make_unique<engine::DeferredAudioBackend>();
         deferred = installed.get();
         previous = engine::AudioBackend::install(std::move(installed));
+        // Both clips are files of the assets; only the device cannot play the second.
+        fixture.addFile("music/forest_loop.wav", "");
+        fixture.addFile(TestDevice::missingClip, "");
     }
     ~DeferredRun() { engine::AudioBackend::install(std::move(previous)); }
 

@@ -7,7 +7,9 @@
 
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/headless/GameSession.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
+#include "engine/platform/WebPageOpener.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/view/PointerEventData.hpp"
@@ -51,7 +53,7 @@ struct HeadlessRunTest : ::testing::Test {
         assets = folder / "assets";
         fs::create_directories(assets / "scenes");
         fs::create_directories(assets / "prefabs");
-        write("build-list.json", R"({"scenes": ["scenes/Board.json", "scenes/Broken.json"]})");
+        write("build-list.json", R"({"scenes": ["scenes/Board.json", "scenes/Broken.json", "scenes/BrokenLook.json"]})");
         write("prefabs/Wall.json", R"({"name": "Wall", "layer": 6,
             "components": {"BoxCollider": {"offset": [0.5, 0.5]}}})");
         write("scenes/Board.json", R"({
@@ -62,6 +64,10 @@ struct HeadlessRunTest : ::testing::Test {
             "map": {"origin": [0, 1], "rows": ["##", "#."], "legend": {"#": "prefabs/Wall.json", ".": null}}
         })");
         write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "X", "components": {"Nope": {}}}]})");
+        fs::create_directories(assets / "animations");
+        write("animations/Hero.json", "{\"states\": [");
+        write("scenes/BrokenLook.json", R"({"scene": "BrokenLook", "objects": [{"name": "Hero", "components":
+            {"SpriteRenderer": {"sprite": "hero"}, "Animator": {"controller": "animations/Hero.json"}}}]})");
         write("swipe.txt", "screen 1000 500\n0.1 down 100 100\n0.2 move 400 100\n0.5 up 400 100\n");
     }
     ~HeadlessRunTest() override { fs::remove_all(folder); }
@@ -133,6 +139,9 @@ TEST_F(HeadlessRunTest, BadInputEndsWithStatusTwoAndAMessageNamingThePlace) {
         {{"--scene", "Board", "--input", (assets / "bad.txt").string()}, "bad.txt:2:"},
         {{"--scene", "Board", "--input", (assets / "missing.txt").string()}, "missing.txt"},
         {{"--scene", "Broken"}, "scenes/Broken.json"},
+        {{"--scene", "BrokenLook"},
+         "scenes/BrokenLook.json: object \"Hero\", component \"Animator\", field \"controller\": "
+         "animations/Hero.json:1:"},
         {{"--scene", "NoSuchScene"}, "NoSuchScene"},
         {{"--seconds", "soon"}, "--seconds"},
         {{"--screen", "wide"}, "--screen"},
@@ -144,6 +153,36 @@ TEST_F(HeadlessRunTest, BadInputEndsWithStatusTwoAndAMessageNamingThePlace) {
         EXPECT_EQ(r.status, engine::exitBadInput) << c.arguments.front();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(HeadlessRunTest, HeadlessAndScreenshotRunsOnlyLogTheWebPagesTheyWouldOpen) {
+    struct Case {
+        const char* name;
+        bool headless;
+        bool screenshot;
+        bool logsOnly;
+    };
+    for (const Case& c : {Case{"headless", true, false, true}, Case{"screenshot", false, true, true},
+                          Case{"window", false, false, false}}) {
+        engine::RunOptions options;
+        options.assets = assets;
+        options.scene = "Board";
+        options.dataDir = folder / "data";
+        options.headless = c.headless;
+        if (c.screenshot) options.screenshot = folder / "shot.png";
+        engine::GameSession session;
+        int status = -1;
+        ASSERT_FALSE(session.open(options, status).has_value()) << c.name;
+        engine::WebPageOpener* pages = session.world().services().webPages.get();
+        auto* logged = dynamic_cast<engine::RecordingWebPageOpener*>(pages);
+        EXPECT_EQ(logged != nullptr, c.logsOnly) << c.name;
+        if (!logged) continue;
+        engine::LogCapture log;
+        EXPECT_TRUE(pages->open("https://example.org/credits"));
+        EXPECT_TRUE(log.contains("web page: would open \"https://example.org/credits\"", engine::LogLevel::Info))
+            << c.name;
+        EXPECT_EQ(logged->opened(), std::vector<std::string>{"https://example.org/credits"});
     }
 }
 

@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, PreferenceStoreKillTest,
                                            KillCase{"AfterRename", SaveStage::Renamed, true}),
                          [](const ::testing::TestParamInfo<KillCase>& stage) { return stage.param.name; });
 
-TEST_F(PreferenceStoreTest, KillBeforeRenameLeavesTheNewValuesOnlyInTheTemporary) {
+TEST_F(PreferenceStoreTest, KillBeforeRenameLeavesTheNewValuesOnlyInTheTemporaryWhichTheNextStartRemoves) {
     saveOldValues();
     const int status = saveInChildKilledAt(file_, SaveStage::TemporaryWritten);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -440,6 +440,14 @@ TEST_F(PreferenceStoreTest, KillBeforeRenameLeavesTheNewValuesOnlyInTheTemporary
     ASSERT_TRUE(fs::exists(temporary));
     const nlohmann::json leftover = nlohmann::json::parse(readFile(temporary));
     EXPECT_EQ(leftover["values"]["CurrentLevel"]["int"], kNewLevel);
+
+    // The next start reads the last complete save and removes the leftover before anything is saved.
+    LogCapture log;
+    const PreferenceStore store(file_);
+    EXPECT_EQ(store.getInt("CurrentLevel"), kOldLevel);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(log.contains("left by a save that did not finish", LogLevel::Info));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
 // ---- Unreadable files -----------------------------------------------------------------------------------

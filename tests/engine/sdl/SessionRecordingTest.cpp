@@ -139,6 +139,44 @@ TEST_F(SessionRecordingTest, AHandPlayedLevelReplaysHeadlessToTheSameDump) {
     EXPECT_EQ(readFile(folder / "replay.dump"), liveDump);
 }
 
+TEST_F(SessionRecordingTest, HoursOfPlayWithoutRecordKeepNoEventsAndWithRecordKeepEveryOne) {
+    const fs::path assets = folder / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "build-list.json") << R"({"scenes": ["scenes/Pad.json"]})";
+    std::ofstream(assets / "scenes/Pad.json")
+        << R"({"scene": "Pad", "objects": [{"name": "Pad", "components": {"UIElement": {}}}]})";
+    // A finger held down and dragged for hours, one event in every frame of 1/30 s, on a scene with nothing
+    // else to do, so the hours take little real time.
+    // Without --record three hours keep nothing; with it every event of ten minutes is kept.
+    constexpr int framesPerMinute = 60 * 30;
+    for (const bool recorded : {false, true}) {
+        engine::RunOptions run;
+        run.assets = assets;
+        run.scene = "Pad";
+        run.dataDir = folder / "data";
+        if (recorded) run.record = folder / "session.txt";
+        engine::GameSession session;
+        int status = -1;
+        ASSERT_FALSE(session.open(run, status).has_value());
+        engine::PointerEvent press;
+        press.action = engine::PointerAction::Down;
+        session.step({press});
+        engine::PointerEvent drag;
+        drag.action = engine::PointerAction::Move;
+        const int minutes = recorded ? 10 : 3 * 60;
+        const int steps = minutes * framesPerMinute;
+        for (int i = 1; i < steps; ++i) {
+            drag.position = {static_cast<float>(i % 640), 10.0f};
+            session.step({drag});
+            if (!recorded && i % (60 * framesPerMinute) == 0) {
+                EXPECT_EQ(session.recording().events.size(), 0u) << "after " << i / framesPerMinute << " minutes";
+            }
+        }
+        EXPECT_GE(session.time(), minutes * 60.0 - 1.0);
+        EXPECT_EQ(session.recording().events.size(), recorded ? static_cast<std::size_t>(steps) : 0u);
+    }
+}
+
 TEST_F(SessionRecordingTest, AnUnwritableRecordingFailsTheRunWithAMessageNamingTheFile) {
     engine::RunOptions run = options("data");
     run.record = folder / "missing-folder" / "session.txt";

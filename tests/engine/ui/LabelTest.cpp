@@ -7,6 +7,7 @@
 #include "engine/ui/FontLocator.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/view/DrawList.hpp"
 #include "tests/support/SceneFixture.hpp"
 
 namespace enginetest {
@@ -31,6 +32,50 @@ TEST(LabelTest, ATitleKeepsItsFrenchAccentsAndLookFromTheFileThroughToTheDump) {
 
     const engine::Json dumped = engine::Registry::global().find("Text")->field("text")->write(title);
     EXPECT_EQ(dumped.get<std::string>(), title.text);
+}
+
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
+    return count;
+}
+
+TEST(LabelTest, ALabelDrawsAtMostItsCharacterLimitAndSaysOnceThatTheRestIsLeftOut) {
+    constexpr std::size_t limit = engine::Text::maximumCharacters;
+    std::string accents;
+    for (std::size_t i = 0; i < limit + 10; ++i) accents += "\xC3\xA9";  // two bytes a character
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t drawnBytes;
+        bool cut;
+    };
+    const std::vector<Case> cases{
+        {"20,000 letters", std::string(20000, 'x'), limit, true},
+        {"10,000 newlines", std::string(10000, '\n'), limit, true},
+        {"accents past the limit", accents, 2 * limit, true},
+        {"accents up to the limit", accents.substr(0, 2 * limit), 2 * limit, false},
+        {"letters up to the limit", std::string(limit, 'x'), limit, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::SceneFixture fixture;
+        ASSERT_TRUE(fixture.loadScene(R"({"scene": "Long", "objects": [{"name": "Speech", "components": {
+            "UIElement": {"anchorMax": [1, 1]}, "Text": {}}}]})"));
+        fixture.component<engine::Text>("Speech").setText(c.text);
+        for (int frame = 0; frame < 3; ++frame) {
+            const engine::DrawList drawn = engine::DrawList::build(fixture.world);
+            ASSERT_EQ(drawn.commands.size(), 1u) << c.name;
+            EXPECT_EQ(drawn.commands.front().name, c.text.substr(0, c.drawnBytes)) << c.name;
+            EXPECT_LE(characters(drawn.commands.front().name), limit) << c.name;
+        }
+        EXPECT_EQ(fixture.log.count(engine::LogLevel::Error), c.cut ? 1u : 0u) << c.name;
+        if (c.cut) {
+            EXPECT_TRUE(fixture.log.contains("Text on \"Speech\": " + std::to_string(c.text.size()) +
+                                             " bytes of text, more than the 4096 characters a label shows",
+                                             engine::LogLevel::Error))
+                << c.name;
+        }
+    }
 }
 
 TEST(LabelTest, AnUnknownAlignmentIsRefusedNamingTheChoices) {

@@ -169,6 +169,7 @@ TEST_F(AnimatorTest, FramesGoToTheFirstSpriteRendererOfTheObjectTree) {
 }
 
 TEST_F(AnimatorTest, MissingControllerIsLoggedOnceAndParametersStillWork) {
+    fixture.loader().setChecksNamedAssets(false);  // as the window loads scenes; other runs refuse this one
     load(testController, heroScene("animations/Nope.json"));
     fixture.frames(5);
     EXPECT_EQ(logLinesWith("animations/Nope.json"), 1u);
@@ -185,6 +186,7 @@ TEST_F(AnimatorTest, MissingControllerIsLoggedOnceAndParametersStillWork) {
 }
 
 TEST_F(AnimatorTest, BrokenControllerIsLoggedWithItsFileAndPlace) {
+    fixture.loader().setChecksNamedAssets(false);  // as the window loads scenes; other runs refuse this one
     load(R"({"parameters": {}, "states": [{"name": "Idle", "transitions": [{"to": "Gone", "atEnd": true}]}]})");
     fixture.frames(3);
     EXPECT_EQ(logLinesWith("animations/Test.json: states[0].transitions[0].to: no state named \"Gone\""), 1u);
