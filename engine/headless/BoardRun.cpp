@@ -1,0 +1,126 @@
+// BoardRun.cpp: opening a level for the level tools and playing the moves a player can make on it.
+#include "engine/headless/BoardRun.hpp"
+
+#include <array>
+
+#include "engine/scene/World.hpp"
+
+namespace engine {
+namespace {
+
+constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
+
+}  // namespace
+
+const char* boardMoveName(BoardMove move) { return moveNames[static_cast<std::size_t>(move)]; }
+
+Vector2 boardMoveDirection(BoardMove move) {
+    switch (move) {
+        case BoardMove::Up: return Vector2::up();
+        case BoardMove::Down: return Vector2::down();
+        case BoardMove::Left: return Vector2::left();
+        case BoardMove::Right: return Vector2::right();
+        case BoardMove::Wait: break;
+    }
+    return Vector2::zero();
+}
+
+std::optional<BoardMove> oppositeMove(BoardMove move) {
+    switch (move) {
+        case BoardMove::Up: return BoardMove::Down;
+        case BoardMove::Down: return BoardMove::Up;
+        case BoardMove::Left: return BoardMove::Right;
+        case BoardMove::Right: return BoardMove::Left;
+        case BoardMove::Wait: break;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputScript& prefix,
+                                         const std::filesystem::path& scratchData, std::string& error) {
+    std::unique_ptr<BoardRun> run(new BoardRun());
+    RunOptions own = options;
+    own.headless = true;
+    own.input.reset();
+    own.dataDir = scratchData;
+    own.dump.reset();
+    own.record.reset();
+    own.screenshot.reset();
+    if (!own.screen && prefix.screen) own.screen = prefix.screen;
+    int status = exitSuccess;
+    if (auto failure = run->session_.open(own, status)) {
+        error = *failure;
+        return nullptr;
+    }
+    run->scene_ = run->session_.world().activeSceneName();
+    if (!boardRules().isBoard || !boardRules().isBoard(run->session_.world())) {
+        error = run->scene_ + ": the scene is not a level (it has no hero and no exit)";
+        return nullptr;
+    }
+    const Vector2 screen = run->session_.world().screenSize();
+    run->padCentre_ = {screen.x * 0.5f, screen.y * 0.5f};
+    if (!prefix.events.empty()) run->prefixEnd_ = prefix.events.back().time;
+    run->prefix_.emplace(prefix);
+    return run;
+}
+
+void BoardRun::frame(const std::vector<PointerEvent>& live) {
+    std::vector<PointerEvent> events = prefix_->due(session_.nextFrameTime());
+    events.insert(events.end(), live.begin(), live.end());
+    session_.step(events);
+    ++frames_;
+    if (session_.world().activeSceneName() != scene_) left_ = true;
+}
+
+BoardReading BoardRun::read() {
+    BoardReading reading = readBoard(session_.world(), frames_);
+    if (left_) reading.won = true;
+    return reading;
+}
+
+BoardReading BoardRun::settleFrom(int frames) {
+    BoardReading reading = read();
+    for (int i = frames; i < maximumSettleFrames; ++i) {
+        if (left_ || reading.won || reading.lost) return reading;
+        if (!reading.busy && (prefix_->finished() || session_.time() > prefixEnd_)) return reading;
+        frame();
+        reading = read();
+    }
+    if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
+    return reading;
+}
+
+BoardReading BoardRun::settle() {
+    // The prefix may be long (a player's whole play): it is played to its end first.
+    while (!prefix_->finished() && !left_) frame();
+    return settleFrom(0);
+}
+
+BoardReading BoardRun::play(BoardMove move) {
+    if (move == BoardMove::Wait) {
+        const std::uint64_t before = read().hash;
+        for (int i = 0; i < maximumSettleFrames; ++i) {
+            frame();
+            const BoardReading reading = read();
+            if (reading.hash != before || reading.won || reading.lost) return settleFrom(i);
+        }
+        stuck_ = true;
+        return read();
+    }
+    // Every swipe presses at the same point of the physics steps' cycle, a short pause after the board settled,
+    // so that a move plays the same whatever route led to its board.
+    for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
+    const Vector2 drag = boardMoveDirection(move) * swipePixels;
+    swipeTimes_.push_back(session_.nextFrameTime());
+    frame({PointerEvent{PointerAction::Down, padCentre_}});
+    frame({PointerEvent{PointerAction::Move, padCentre_ + drag}});
+    frame({PointerEvent{PointerAction::Up, padCentre_ + drag}});
+    return settleFrom(3);
+}
+
+bool BoardRun::runUntilLeft(int frames) {
+    for (int i = 0; i < frames && !left_; ++i) frame();
+    return left_;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// BoardRun.hpp: a level played move by move on the simulated clock, for the solver, undo and hints.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/headless/BoardState.hpp"
+#include "engine/headless/GameSession.hpp"
+#include "engine/input/InputScript.hpp"
+#include "engine/input/InputScriptPlayer.hpp"
+
+namespace engine {
+
+/// The moves a player can make: the four swipes, and waiting until something on the board changes.
+enum class BoardMove : std::uint8_t { Up = 0, Down = 1, Left = 2, Right = 3, Wait = 4 };
+inline constexpr int boardMoveCount = 5;
+const char* boardMoveName(BoardMove move);
+Vector2 boardMoveDirection(BoardMove move);
+/// The swipe that walks back a swipe; Wait has none.
+std::optional<BoardMove> oppositeMove(BoardMove move);
+
+/// Loads a scene in a fresh world, replays a prefix of timed pointer events (the player's play so far), and then
+/// plays moves. Preferences live in a scratch folder that the run never shares, so nothing stored is touched.
+class BoardRun {
+public:
+    /// Frames a move may take before the board counts as stuck; far more than any move of the game.
+    static constexpr int maximumSettleFrames = 300;
+    /// Screen pixels a solver's swipe drags.
+    static constexpr float swipePixels = 200.0f;
+    /// Frames between the board settling and the next swipe, and the cycle of frames and physics steps (three
+    /// frames of 1/30 s are five steps of 1/50 s) whose start each swipe waits for.
+    static constexpr int pauseFrames = 3;
+    static constexpr int phaseFrames = 3;
+
+    /// On failure returns nullptr with the message (naming the scene and the place) in `error`.
+    static std::unique_ptr<BoardRun> open(const RunOptions& options, const InputScript& prefix,
+                                          const std::filesystem::path& scratchData, std::string& error);
+
+    /// Runs frames until the prefix is played and the board is settled (or lost, won or stuck).
+    BoardReading settle();
+    /// A swipe (press, drag one frame later, release one frame after that) and the frames until the board
+    /// settles; Wait runs frames until the board's hash changes (at most `maximumSettleFrames`).
+    BoardReading play(BoardMove move);
+    BoardReading read();
+    /// True once the scene the run started in has been left (the level was finished) or stayed stuck.
+    bool left() const { return left_; }
+    bool stuck() const { return stuck_; }
+
+    GameSession& session() { return session_; }
+    /// The game time of the frame each swipe pressed in, in order.
+    const std::vector<double>& swipeTimes() const { return swipeTimes_; }
+    /// Runs frames, at most `frames`, until the scene the run started in is left; true when it was.
+    bool runUntilLeft(int frames);
+
+private:
+    BoardRun() = default;
+    void frame(const std::vector<PointerEvent>& live = {});
+    BoardReading settleFrom(int frames);
+
+    GameSession session_;
+    std::optional<InputScriptPlayer> prefix_;
+    double prefixEnd_ = 0.0;
+    std::string scene_;
+    std::int64_t frames_ = 0;
+    Vector2 padCentre_;
+    bool left_ = false;
+    bool stuck_ = false;
+    std::vector<double> swipeTimes_;
+};
+
+}  // namespace engine
