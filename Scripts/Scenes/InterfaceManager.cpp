@@ -1,6 +1,8 @@
 // InterfaceManager.cpp: a scene's interface overlay: go-back label, level title, village message, hints, unlock button.
 #include "Scripts/Scenes/InterfaceManager.hpp"
 
+#include <cmath>
+
 #include <limits>
 #include <vector>
 
@@ -166,7 +168,7 @@ engine::Routine InterfaceManager::fingerRoutine() {
 }
 
 void InterfaceManager::fireFinger() {
-    startRoutine(fingerSweepRoutine());
+    startRoutine(fingerSweepRoutine(fingerSweepPixels));
     if (engine::Animator* animator = interfaceAnimator_.get()) {
         animator->setTrigger(fingerTrigger);
         return;
@@ -174,7 +176,7 @@ void InterfaceManager::fireFinger() {
     reportOnce("has no animation to play the finger hint on");
 }
 
-engine::Routine InterfaceManager::fingerSweepRoutine() {
+engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 travel) {
     engine::GameObject* finger = nullptr;
     for (engine::GameObject* child : gameObject().children()) {
         if (child->name() == fingerObjectName) finger = child;
@@ -191,7 +193,7 @@ engine::Routine InterfaceManager::fingerSweepRoutine() {
     const auto [restMin, restMax] = *fingerRest_;
     image->setEnabled(true);
     for (float elapsed = 0.0f; elapsed < fingerSweepSeconds; elapsed += world().clock().deltaTime()) {
-        const engine::Vector2 shift = fingerSweepPixels * (elapsed / fingerSweepSeconds);
+        const engine::Vector2 shift = travel * (elapsed / fingerSweepSeconds);
         place->offsetMin = restMin + shift;
         place->offsetMax = restMax + shift;
         co_await engine::nextFrame();
@@ -200,6 +202,31 @@ engine::Routine InterfaceManager::fingerSweepRoutine() {
     place->offsetMin = restMin;
     place->offsetMax = restMax;
     image->setEnabled(false);
+}
+
+bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vector2> direction) {
+    InterfaceManager* manager = findInScene(world);
+    if (!manager) return false;
+    if (direction) {
+        // The sweep is as long as the authored one, the hint's way.
+        const float length = std::sqrt(fingerSweepPixels.sqrLength());
+        manager->startRoutine(manager->fingerSweepRoutine(*direction * length));
+    } else {
+        manager->startRoutine(manager->noHintRoutine());
+    }
+    return true;
+}
+
+engine::Routine InterfaceManager::noHintRoutine() {
+    engine::Text* title = titleText_.get();
+    if (!title) {
+        reportOnce("has no title to say that there is no hint");
+        co_return;
+    }
+    const std::string before = title->text;
+    if (std::optional<std::string> text = localized(noHintKey)) title->setText(*text);
+    co_await engine::waitSeconds(noHintSeconds);
+    if (engine::Text* label = titleText_.get()) label->setText(before);
 }
 
 engine::Routine InterfaceManager::bannerRoutine() {

@@ -96,6 +96,11 @@ public:
     static bool pressGoBack(engine::World& world);
     /// R: the interface's retry. False (and nothing happens) in a scene without an interface.
     static bool retry(engine::World& world);
+    /// H: the finger sweeps the way of the hint's swipe; without one the title says "NO_HINT" (a retry is the
+    /// way out) for a few seconds. False in a scene without an interface.
+    static bool showHint(engine::World& world, std::optional<engine::Vector2> direction);
+    static constexpr const char* noHintKey = "NO_HINT";
+    static constexpr float noHintSeconds = 3.0f;
 
 private:
     void takeTreeParts();
@@ -110,7 +115,8 @@ private:
     engine::Routine fingerRoutine();
     engine::Routine bannerRoutine();
     engine::Routine unlockRoutine();
-    engine::Routine fingerSweepRoutine();
+    engine::Routine fingerSweepRoutine(engine::Vector2 travel);
+    engine::Routine noHintRoutine();
 
     void fireFinger();
     bool onFrontierLevel(const AdsManager& ads);

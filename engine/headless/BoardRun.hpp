@@ -7,20 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/headless/BoardMove.hpp"
 #include "engine/headless/BoardState.hpp"
 #include "engine/headless/GameSession.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/input/InputScriptPlayer.hpp"
 
 namespace engine {
-
-/// The moves a player can make: the four swipes, and waiting until something on the board changes.
-enum class BoardMove : std::uint8_t { Up = 0, Down = 1, Left = 2, Right = 3, Wait = 4 };
-inline constexpr int boardMoveCount = 5;
-const char* boardMoveName(BoardMove move);
-Vector2 boardMoveDirection(BoardMove move);
-/// The swipe that walks back a swipe; Wait has none.
-std::optional<BoardMove> oppositeMove(BoardMove move);
 
 /// Loads a scene in a fresh world, replays a prefix of timed pointer events (the player's play so far), and then
 /// plays moves. Preferences live in a scratch folder that the run never shares, so nothing stored is touched.

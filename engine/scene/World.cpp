@@ -492,6 +492,7 @@ bool World::loadSceneNow(std::string_view sceneName, std::string* error) {
             }
             endStaging(true);
             activeSceneName_ = std::string(sceneName);
+            ++sceneLoads_;
             for (GameObject* root : newRoots) awakeHierarchy(*root);
             flushDestruction();  // copies that removed themselves at creation never start
             return true;

@@ -111,6 +111,8 @@ public:
     /// created, then every awake runs, in hierarchy order. Returns false (and keeps the old scene) on failure.
     /// Called from inside a frame, it becomes a request for the end of that frame.
     bool loadSceneNow(std::string_view sceneName, std::string* error = nullptr);
+    /// Scenes loaded so far, reloads of the same scene included.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     /// Names the scene of objects made by hand (tests).
     void setActiveSceneName(std::string name) { activeSceneName_ = std::move(name); }
 
@@ -181,6 +183,7 @@ private:
     std::shared_ptr<PreferenceStore> preferences_;
     PlatformServices services_;
     std::string activeSceneName_;
+    std::uint64_t sceneLoads_ = 0;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;
     std::uint64_t handlerListsVersion_ = 0;
