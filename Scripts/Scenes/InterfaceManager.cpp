@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/input/InputScript.hpp"
+
 #include <limits>
 #include <vector>
 
@@ -71,6 +73,7 @@ void InterfaceManager::recordSceneLevel() {
 void InterfaceManager::start() {
     if (!GoBackString.empty()) localizeGoBack();
     if (!TitleString.empty()) localizeTitle();
+    if (!UndoString.empty()) localizeUndo();
     if (messageString) startRoutine(villageMessageRoutine());
     if (IsFingerActive) startRoutine(fingerRoutine());
     // Without an advertising manager there is neither a banner to ask for nor an advert to unlock with.
@@ -202,6 +205,17 @@ engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 travel) {
     place->offsetMin = restMin;
     place->offsetMax = restMax;
     image->setEnabled(false);
+}
+
+void InterfaceManager::Undo() { world().requestKey(std::string(engine::undoKey)); }
+
+void InterfaceManager::localizeUndo() {
+    const std::vector<engine::Text*> labels = gameObject().getComponentsInChildren<engine::Text>();
+    if (labels.size() <= undoLabelIndex) {
+        reportOnce("has an UndoString but no third label for it");
+        return;
+    }
+    if (std::optional<std::string> text = localized(UndoString)) labels[undoLabelIndex]->setText(*text);
 }
 
 bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vector2> direction) {

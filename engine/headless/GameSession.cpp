@@ -156,6 +156,8 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
     }
     world_->frame(simulatedFrameSeconds);
     rewind_.endFrame(*world_, frameEvents);
+    // A key an on-screen button pressed acts now; it is not recorded, as the press that made it is.
+    for (const std::string& key : world_->takeRequestedKeys()) applyKey(key);
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     ++profile_.frames;

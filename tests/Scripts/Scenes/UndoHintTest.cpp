@@ -129,6 +129,20 @@ TEST_F(UndoHintTest, UndosInARowGoBackFurtherAndStopAtTheStart) {
     EXPECT_EQ(session->rewind().steps(), 1u);
 }
 
+/// The interface's Undo button does what the key does, and a recording of its tap replays to the same board (the
+/// tap is recorded, the undo it makes is not).
+TEST_F(UndoHintTest, TheUndoButtonTakesBackTheLastStepOnceInAReplayToo) {
+    const std::string tap = "4.0 down 352 1028\n4.1 up 352 1028\n";  // the button, top left beside "Levels"
+    auto session = open(std::string(twoStepsUp) + tap);
+    while (!session->reached(4.5)) session->step();
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, -1.0f, 0.0f}));
+    EXPECT_TRUE(session->recording().keys.empty());
+    const std::string text = engine::writeInputScript(session->recording());
+    auto replay = open(text.substr(text.find('\n', text.find("screen")) + 1));
+    while (!replay->reached(4.5)) replay->step();
+    EXPECT_EQ(hero(*replay), (engine::Vector3{-3.0f, -1.0f, 0.0f}));
+}
+
 /// A recording of a session with undos replays to the same board.
 TEST_F(UndoHintTest, ARecordingWithUndoReplaysToTheSameBoard) {
     auto session = open(std::string(twoStepsUp) + "4.0 key undo\n4.5 swipe 960 540 right 200\n");
