@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "Scripts/Character/CharacterController.hpp"
 #include "Scripts/Character/FollowerController.hpp"
@@ -24,6 +25,27 @@ const PlayerController* hero(const engine::World& world) {
     return object ? object->getComponent<PlayerController>() : nullptr;
 }
 
+/// The followers and characters of the world, found again only when it changed shape.
+struct Pieces {
+    std::uint64_t serial = 0;
+    std::uint64_t version = 0;
+    std::vector<const FollowerController*> followers;
+    std::vector<const CharacterController*> characters;
+};
+
+const Pieces& piecesOf(const engine::World& world) {
+    static Pieces pieces;
+    if (pieces.serial != world.serial() || pieces.version != world.structureVersion()) {
+        pieces.serial = world.serial();
+        pieces.version = world.structureVersion();
+        pieces.followers.assign(0, nullptr);
+        for (const FollowerController* f : world.findComponents<FollowerController>()) pieces.followers.push_back(f);
+        pieces.characters.assign(0, nullptr);
+        for (const CharacterController* c : world.findComponents<CharacterController>()) pieces.characters.push_back(c);
+    }
+    return pieces;
+}
+
 void addSubtree(const engine::GameObject& object, engine::BoardHash& hash) {
     hash.add(object.activeSelf());
     hash.add(object.position());
@@ -37,7 +59,7 @@ void describe(const engine::World& world, engine::BoardHash& hash) {
         hash.add(player->IsRailway);
         hash.add(static_cast<int>(player->Dogs.size()));
     }
-    for (const FollowerController* follower : world.findComponents<FollowerController>()) {
+    for (const FollowerController* follower : piecesOf(world).followers) {
         hash.add(follower->gameObject().position());
         hash.add(static_cast<int>(follower->State));
     }
@@ -73,7 +95,7 @@ bool won(const engine::World& world) {
     if (!player || player->State == PlayerState::Dead) return false;
     const engine::Vector3 at = player->gameObject().position();
     // A character stands half a tile into its tile; the hero on that tile has met it.
-    for (const CharacterController* character : world.findComponents<CharacterController>()) {
+    for (const CharacterController* character : piecesOf(world).characters) {
         const engine::Vector3 c = character->gameObject().position();
         if (std::floor(c.x) == at.x && std::floor(c.y) == at.y) return true;
     }
@@ -83,7 +105,7 @@ bool won(const engine::World& world) {
 }  // namespace
 
 bool BoardStateX::isBoard(const engine::World& world) {
-    return hero(world) != nullptr && !world.findComponents<CharacterController>().empty();
+    return hero(world) != nullptr && !piecesOf(world).characters.empty();
 }
 
 void BoardStateX::install() {

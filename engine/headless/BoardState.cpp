@@ -22,6 +22,22 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+/// The pieces with a state of their own, found again only when the world changed shape.
+const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(const World& world) {
+    static std::uint64_t serial = 0;
+    static std::uint64_t version = 0;
+    static std::vector<std::pair<const Component*, const BoardStatePart*>> parts;
+    if (serial != world.serial() || version != world.structureVersion()) {
+        serial = world.serial();
+        version = world.structureVersion();
+        parts.clear();
+        for (const Component* component : world.findComponents<Component>(true)) {
+            if (const auto* part = dynamic_cast<const BoardStatePart*>(component)) parts.emplace_back(component, part);
+        }
+    }
+    return parts;
+}
+
 }  // namespace
 
 void BoardHash::add(std::uint64_t value) { state_ = mix(state_ ^ mix(value + 0x9e3779b97f4a7c15ULL)); }
@@ -60,9 +76,8 @@ BoardReading readBoard(const World& world, std::int64_t frameOfScene) {
     BoardHash hash;
     hash.add(world.activeSceneName());
     if (r.describe) r.describe(world, hash);
-    for (const Component* component : world.findComponents<Component>()) {
-        const auto* part = dynamic_cast<const BoardStatePart*>(component);
-        if (!part || !component->enabled()) continue;
+    for (const auto& [component, part] : partsOf(world)) {
+        if (!component->enabled() || !component->gameObject().activeInHierarchy()) continue;
         part->addBoardState(hash);
         reading.busy = reading.busy || part->boardBusy();
         reading.timed = reading.timed || part->boardTimed();

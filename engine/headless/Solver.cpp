@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -82,7 +83,8 @@ private:
     std::unique_ptr<BoardRun> board_;
     /// The node the world stands on, or none when it is lost, won or unknown.
     std::optional<std::uint32_t> at_;
-    std::vector<Node> nodes_;
+    /// In blocks, so that growing never leaves half a copy unused.
+    std::deque<Node> nodes_;
     std::unordered_map<std::uint64_t, std::uint32_t> seen_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool failed_ = false;
@@ -223,28 +225,20 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
 }
 
 void Search::countDeadEnds() {
-    // Walk the moves backwards from every won state: what is not reached cannot reach an exit.
-    std::vector<std::vector<std::uint32_t>> into(nodes_.size());
-    for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
-        for (const std::int32_t c : nodes_[n].child) {
-            if (c != noChild) into[static_cast<std::size_t>(c)].push_back(n);
-        }
-    }
+    // A state reaches an exit when it is won or one of its moves leads to a state that does; repeat until nothing
+    // changes. One bit per state: no list of the moves into each state is kept.
     std::vector<bool> reaches(nodes_.size(), false);
-    std::vector<std::uint32_t> open;
-    for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
-        if (nodes_[n].flags & wonFlag) {
-            reaches[n] = true;
-            open.push_back(n);
-        }
-    }
-    while (!open.empty()) {
-        const std::uint32_t n = open.back();
-        open.pop_back();
-        for (const std::uint32_t p : into[n]) {
-            if (!reaches[p]) {
-                reaches[p] = true;
-                open.push_back(p);
+    for (std::uint32_t n = 0; n < nodes_.size(); ++n) reaches[n] = (nodes_[n].flags & wonFlag) != 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::uint32_t n = static_cast<std::uint32_t>(nodes_.size()); n-- > 0;) {
+            if (reaches[n]) continue;
+            for (const std::int32_t c : nodes_[n].child) {
+                if (c != noChild && reaches[static_cast<std::size_t>(c)]) {
+                    reaches[n] = true;
+                    changed = true;
+                    break;
+                }
             }
         }
     }
@@ -312,7 +306,11 @@ void Search::run() {
     for (const Node& node : nodes_) {
         if (node.flags & lostFlag) ++result_.lostStates;
     }
-    result_.bytesPerState = nodes_.capacity() * sizeof(Node) / std::max<std::size_t>(nodes_.size(), 1);
+    // The blocks of states (the last one part full) and the bit per state of the dead-end count.
+    constexpr std::size_t block = 512;
+    const std::size_t used = nodes_.size() * sizeof(Node);
+    const std::size_t held = (used + block - 1) / block * block + nodes_.size() / 8 + 1;
+    result_.bytesPerState = held / std::max<std::size_t>(nodes_.size(), 1);
     if (failed_) return;
     // Complete when every state was expanded (the last ones may be terminal).
     result_.complete = true;

@@ -116,6 +116,8 @@ public:
     /// the world takes it after the frame.
     void requestKey(std::string key) { requestedKeys_.push_back(std::move(key)); }
     std::vector<std::string> takeRequestedKeys() { return std::exchange(requestedKeys_, {}); }
+    /// Different for every world the process makes: caches of a world's objects key on it.
+    std::uint64_t serial() const { return serial_; }
     /// Scenes loaded so far, reloads of the same scene included.
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     /// Names the scene of objects made by hand (tests).
@@ -189,6 +191,7 @@ private:
     PlatformServices services_;
     std::string activeSceneName_;
     std::uint64_t sceneLoads_ = 0;
+    std::uint64_t serial_ = 0;
     std::vector<std::string> requestedKeys_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;
