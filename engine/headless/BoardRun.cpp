@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include <unistd.h>
+
 #include "engine/scene/World.hpp"
 
 namespace engine {
@@ -11,6 +13,19 @@ namespace {
 constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
 
 }  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& purpose) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("sixrealms-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::error_code ignored;
+    std::filesystem::create_directories(path_, ignored);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
 
 const char* boardMoveName(BoardMove move) { return moveNames[static_cast<std::size_t>(move)]; }
 

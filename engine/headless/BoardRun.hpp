@@ -15,6 +15,19 @@
 
 namespace engine {
 
+/// A folder of the process's own under the system's temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& purpose);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// Loads a scene in a fresh world, replays a prefix of timed pointer events (the player's play so far), and then
 /// plays moves. Preferences live in a scratch folder that the run never shares, so nothing stored is touched.
 class BoardRun {

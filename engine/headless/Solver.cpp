@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -36,27 +35,6 @@ struct Node {
 constexpr std::uint8_t wonFlag = 1;
 constexpr std::uint8_t lostFlag = 2;
 constexpr std::uint8_t stuckFlag = 4;
-
-class ScratchData {
-public:
-    ScratchData() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("sixrealms-solve-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::error_code ignored;
-        fs::create_directories(path_, ignored);
-    }
-    ~ScratchData() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 class Search {
 public:
@@ -344,7 +322,7 @@ SolveResult solve(const SolveOptions& options) {
         result.error = options.run.scene + ": a budget of 0 states explores nothing";
         return result;
     }
-    const ScratchData scratch;
+    const ScratchFolder scratch("solve");
     Search search(options, result, scratch.path());
     search.run();
     return result;

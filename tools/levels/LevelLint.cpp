@@ -1,6 +1,7 @@
 // LevelLint.cpp: each level of the build list loads cleanly, is closed, has a hero and an exit, names only what
 // resolves in both languages, ships a solution that finishes it, and the solver finds one no longer.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -45,17 +46,6 @@ public:
 
 private:
     std::optional<std::string> previous_;
-};
-
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("sixrealms-lint-" + std::to_string(::getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
 };
 
 std::optional<fs::path> scenePath(const fs::path& assets, const std::string& scene) {
@@ -111,12 +101,6 @@ void checkClosed(const std::string& scene, const fs::path& file, std::vector<Lin
         open.emplace_back(r, c + 1);
         open.emplace_back(r, c - 1);
     }
-}
-
-std::size_t swipeCount(const engine::InputScript& script) {
-    return static_cast<std::size_t>(std::count_if(script.events.begin(), script.events.end(), [](const auto& e) {
-        return e.event.action == engine::PointerAction::Down;
-    }));
 }
 
 std::string expectedNextScene(const fs::path& assets, const std::string& scene) {
@@ -205,6 +189,17 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
 
 }  // namespace
 
+std::size_t swipeCount(const engine::InputScript& script) {
+    return static_cast<std::size_t>(std::count_if(script.events.begin(), script.events.end(), [](const auto& e) {
+        return e.event.action == engine::PointerAction::Down;
+    }));
+}
+
+bool parseStates(const std::string& text, std::uint64_t& states) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), states);
+    return error == std::errc() && end == text.data() + text.size() && states > 0;
+}
+
 std::vector<std::string> levelScenes(const fs::path& assets) {
     const engine::SceneLoader loader{engine::AssetFiles{assets}};
     std::vector<std::string> scenes;
@@ -216,10 +211,10 @@ std::vector<std::string> levelScenes(const fs::path& assets) {
 }
 
 std::vector<LintFinding> lintLevels(const LintOptions& options) {
-    const Scratch scratch;
+    const engine::ScratchFolder scratch("lint");
     std::vector<LintFinding> findings;
     const std::vector<std::string> scenes = options.scenes.empty() ? levelScenes(options.assets) : options.scenes;
-    for (const std::string& scene : scenes) lintLevel(options, scene, scratch.path, findings);
+    for (const std::string& scene : scenes) lintLevel(options, scene, scratch.path(), findings);
     return findings;
 }
 

@@ -64,10 +64,7 @@ std::string piecesOf(const fs::path& file) {
 std::size_t shippedLength(const fs::path& solution) {
     auto loaded = engine::loadInputScript(solution);
     if (!std::holds_alternative<engine::InputScript>(loaded)) return 0;
-    const auto& events = std::get<engine::InputScript>(loaded).events;
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
-        return e.event.action == engine::PointerAction::Down;
-    }));
+    return swipeCount(std::get<engine::InputScript>(loaded));
 }
 
 }  // namespace

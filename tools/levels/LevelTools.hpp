@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.hpp"
+
 namespace leveltools {
+
+/// The swipes of a script: its presses, as a hand-written solution has one per move.
+std::size_t swipeCount(const engine::InputScript& script);
+/// A number of states for --budget: a whole number above 0.
+bool parseStates(const std::string& text, std::uint64_t& states);
 
 /// The level scenes of the build list ("Level…_Scene"), in build order.
 std::vector<std::string> levelScenes(const std::filesystem::path& assets);

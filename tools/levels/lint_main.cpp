@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
         } else if (option == "--scene") {
             options.scenes.push_back(value);
         } else {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.solverBudget);
-            if (error != std::errc() || end != value.data() + value.size() || options.solverBudget == 0) {
+            if (!leveltools::parseStates(value, options.solverBudget)) {
                 std::cerr << "sixrealms-lint: --budget wants a whole number of states above 0: " << value << "\n";
                 return 2;
             }

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         } else if (option == "--check") {
             check = value;
         } else {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.budget);
-            if (error != std::errc() || end != value.data() + value.size() || options.budget == 0) {
+            if (!leveltools::parseStates(value, options.budget)) {
                 std::cerr << "sixrealms-report: --budget wants a whole number of states above 0: " << value << "\n";
                 return 2;
             }

@@ -9,6 +9,7 @@
 #include "engine/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/Solver.hpp"
+#include "tools/levels/LevelTools.hpp"
 
 namespace {
 
@@ -88,13 +89,12 @@ int main(int argc, char** argv) {
             }
             options.secondsBudget = seconds;
         } else {
-            std::uint64_t budget = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), budget);
-            if (error != std::errc() || end != value.data() + value.size()) {
+            // 0 is read, and refused by the solver with the level's name.
+            if (value != "0" && !leveltools::parseStates(value, options.stateBudget)) {
                 std::cerr << "sixrealms-solve: --budget wants a whole number of states: " << value << "\n";
                 return engine::exitBadInput;
             }
-            options.stateBudget = budget;
+            if (value == "0") options.stateBudget = 0;
         }
     }
     if (options.run.scene.empty()) {

@@ -80,11 +80,7 @@ private:
 };
 
 std::size_t swipes(const fs::path& solution) {
-    const auto loaded = engine::loadInputScript(solution);
-    const auto& events = std::get<engine::InputScript>(loaded).events;
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
-        return e.event.action == engine::PointerAction::Down;
-    }));
+    return leveltools::swipeCount(std::get<engine::InputScript>(engine::loadInputScript(solution)));
 }
 
 class LevelToolsTest : public ::testing::Test {
