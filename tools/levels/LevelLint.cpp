@@ -77,29 +77,37 @@ void checkClosed(const std::string& scene, const fs::path& file, std::vector<Lin
         if (value.dump().find("prefabs/Player.json") != std::string::npos) hero = key.front();
     }
     // Flood from the hero over every tile that is not a wall: it must never leave the map.
-    std::vector<std::pair<int, int>> open;
+    struct Step {
+        int row;
+        int column;
+        int fromRow;
+        int fromColumn;
+    };
+    std::vector<Step> open;
     std::set<std::pair<int, int>> seen;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            if (rows[r][c] == hero) open.emplace_back(r, c);
+            if (rows[r][c] == hero) open.push_back({r, c, r, c});
         }
     }
     while (!open.empty()) {
-        const auto [r, c] = open.back();
+        const Step step = open.back();
         open.pop_back();
+        const int r = step.row;
+        const int c = step.column;
         if (!seen.insert({r, c}).second) continue;
         if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0 || c >= static_cast<int>(rows[r].size()) ||
             rows[r][c] == ' ') {
             findings.push_back({scene, true,
-                                file.string() + ": the board is open: the hero can walk off the map at row " +
-                                    std::to_string(r + 1) + ", column " + std::to_string(c + 1)});
+                                file.string() + ": the board is open: the hero can walk off the map from row " +
+                                    std::to_string(step.fromRow + 1) + ", column " +
+                                    std::to_string(step.fromColumn + 1) + " of its rows"});
             return;
         }
         if (walls.count(rows[r][c])) continue;
-        open.emplace_back(r + 1, c);
-        open.emplace_back(r - 1, c);
-        open.emplace_back(r, c + 1);
-        open.emplace_back(r, c - 1);
+        for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            open.push_back({r + dr, c + dc, r, c});
+        }
     }
 }
 
