@@ -75,12 +75,25 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     const Vector2 screen = run->session_.world().screenSize();
     run->padCentre_ = {screen.x * 0.5f, screen.y * 0.5f};
     if (!prefix.events.empty()) run->prefixEnd_ = prefix.events.back().time;
+    run->prefixScript_ = prefix;
     run->prefix_.emplace(prefix);
     return run;
 }
 
+bool BoardRun::restart(std::string& error) {
+    if (!session_.world().loadSceneNow(scene_, &error)) return false;
+    prefix_.emplace(prefixScript_);
+    // The prefix's times count from the scene's load.
+    prefixOffset_ = session_.time();
+    frames_ = 0;
+    left_ = false;
+    stuck_ = false;
+    swipeTimes_.clear();
+    return true;
+}
+
 void BoardRun::frame(const std::vector<PointerEvent>& live) {
-    std::vector<PointerEvent> events = prefix_->due(session_.nextFrameTime());
+    std::vector<PointerEvent> events = prefix_->due(session_.nextFrameTime() - prefixOffset_);
     events.insert(events.end(), live.begin(), live.end());
     session_.step(events);
     ++frames_;
@@ -97,7 +110,7 @@ BoardReading BoardRun::settleFrom(int frames) {
     BoardReading reading = read();
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || reading.won || reading.lost) return reading;
-        if (!reading.busy && (prefix_->finished() || session_.time() > prefixEnd_)) return reading;
+        if (!reading.busy && (prefix_->finished() || session_.time() - prefixOffset_ > prefixEnd_)) return reading;
         frame();
         reading = read();
     }
@@ -126,7 +139,7 @@ BoardReading BoardRun::play(BoardMove move) {
     // so that a move plays the same whatever route led to its board.
     for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
     const Vector2 drag = boardMoveDirection(move) * swipePixels;
-    swipeTimes_.push_back(session_.nextFrameTime());
+    swipeTimes_.push_back(session_.nextFrameTime() - prefixOffset_);
     frame({PointerEvent{PointerAction::Down, padCentre_}});
     frame({PointerEvent{PointerAction::Move, padCentre_ + drag}});
     frame({PointerEvent{PointerAction::Up, padCentre_ + drag}});

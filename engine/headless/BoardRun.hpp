@@ -45,6 +45,9 @@ public:
     static std::unique_ptr<BoardRun> open(const RunOptions& options, const InputScript& prefix,
                                           const std::filesystem::path& scratchData, std::string& error);
 
+    /// Loads the scene again in the same world, as a retry does (the scene-wide services stay), and starts the
+    /// prefix over; false with the message when the scene fails to load.
+    bool restart(std::string& error);
     /// Runs frames until the prefix is played and the board is settled (or lost, won or stuck).
     BoardReading settle();
     /// A swipe (press, drag one frame later, release one frame after that) and the frames until the board
@@ -68,7 +71,10 @@ private:
 
     GameSession session_;
     std::optional<InputScriptPlayer> prefix_;
+    InputScript prefixScript_;
     double prefixEnd_ = 0.0;
+    /// The game time of the scene's last load: the prefix's times count from it.
+    double prefixOffset_ = 0.0;
     std::string scene_;
     std::int64_t frames_ = 0;
     Vector2 padCentre_;

@@ -98,11 +98,14 @@ std::uint32_t Search::commonAncestor(std::uint32_t a, std::uint32_t b) const {
 
 bool Search::reload(std::uint32_t target) {
     std::string error;
-    // The old world goes first: the game's scene-wide services are one per process, and a world still standing
-    // would keep them.
-    board_.reset();
-    board_ = BoardRun::open(options_.run, options_.prefix, scratch_, error);
     ++result_.reloads;
+    // The level loads again in the same world, as the game's retry does; where that fails, in a fresh one. The old
+    // world goes first: the game's scene-wide services are one per process, and a world still standing would keep
+    // them.
+    if (!board_ || !board_->restart(error)) {
+        board_.reset();
+        board_ = BoardRun::open(options_.run, options_.prefix, scratch_, error);
+    }
     if (!board_) {
         result_.status = SolveResult::Status::BadInput;
         result_.error = error;
