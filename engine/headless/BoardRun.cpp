@@ -2,6 +2,7 @@
 #include "engine/headless/BoardRun.hpp"
 
 #include <array>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -13,6 +14,13 @@ namespace {
 constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
 
 }  // namespace
+
+double BoardRun::sceneTime(std::int64_t frame) {
+    // As a session started with the scene counts its frames' times: whole nanoseconds per frame.
+    const auto frameNanoseconds =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(simulatedFrameSeconds) * 1e9));
+    return static_cast<double>(frame * frameNanoseconds) * 1e-9;
+}
 
 ScratchFolder::ScratchFolder(const std::string& purpose) {
     static int counter = 0;
@@ -83,8 +91,6 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
 bool BoardRun::restart(std::string& error) {
     if (!session_.world().loadSceneNow(scene_, &error)) return false;
     prefix_.emplace(prefixScript_);
-    // The prefix's times count from the scene's load.
-    prefixOffset_ = session_.time();
     frames_ = 0;
     left_ = false;
     stuck_ = false;
@@ -93,7 +99,7 @@ bool BoardRun::restart(std::string& error) {
 }
 
 void BoardRun::frame(const std::vector<PointerEvent>& live) {
-    std::vector<PointerEvent> events = prefix_->due(session_.nextFrameTime() - prefixOffset_);
+    std::vector<PointerEvent> events = prefix_->due(sceneTime(frames_ + 1));
     events.insert(events.end(), live.begin(), live.end());
     session_.step(events);
     ++frames_;
@@ -110,7 +116,7 @@ BoardReading BoardRun::settleFrom(int frames) {
     BoardReading reading = read();
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || reading.won || reading.lost) return reading;
-        if (!reading.busy && (prefix_->finished() || session_.time() - prefixOffset_ > prefixEnd_)) return reading;
+        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_)) return reading;
         frame();
         reading = read();
     }
@@ -139,7 +145,7 @@ BoardReading BoardRun::play(BoardMove move) {
     // so that a move plays the same whatever route led to its board.
     for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
     const Vector2 drag = boardMoveDirection(move) * swipePixels;
-    swipeTimes_.push_back(session_.nextFrameTime() - prefixOffset_);
+    swipeTimes_.push_back(sceneTime(frames_ + 1));
     frame({PointerEvent{PointerAction::Down, padCentre_}});
     frame({PointerEvent{PointerAction::Move, padCentre_ + drag}});
     frame({PointerEvent{PointerAction::Up, padCentre_ + drag}});

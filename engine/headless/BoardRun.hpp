@@ -67,14 +67,14 @@ public:
 private:
     BoardRun() = default;
     void frame(const std::vector<PointerEvent>& live = {});
+    /// The game time of a frame counted from the scene's load, the clock the prefix and the swipes are timed by.
+    static double sceneTime(std::int64_t frame);
     BoardReading settleFrom(int frames);
 
     GameSession session_;
     std::optional<InputScriptPlayer> prefix_;
     InputScript prefixScript_;
     double prefixEnd_ = 0.0;
-    /// The game time of the scene's last load: the prefix's times count from it.
-    double prefixOffset_ = 0.0;
     std::string scene_;
     std::int64_t frames_ = 0;
     Vector2 padCentre_;
