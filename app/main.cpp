@@ -1,5 +1,6 @@
 // main.cpp: the sixrealms executable: registers the game's pieces and hands the command line to the runner.
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -67,7 +68,12 @@ int main(int argc, char** argv) {
         std::cerr << "sixrealms: " << error->message << "\n" << engine::usage();
         return engine::exitBadInput;
     }
-    const engine::RunOptions& options = std::get<engine::RunOptions>(parsed);
+    engine::RunOptions& options = std::get<engine::RunOptions>(parsed);
+    // Hints ask the solver that is built beside the game, in a process of its own.
+    options.hintSolver = std::filesystem::path(argv[0]).parent_path() / "sixrealms-solve";
+    options.showHint = [](engine::World& world, std::optional<engine::Vector2> direction) {
+        sixrealms::InterfaceManager::showHint(world, direction);
+    };
     if (options.help) {
         std::cout << engine::usage();
         return engine::exitSuccess;

@@ -1,6 +1,10 @@
 // InterfaceManager.cpp: a scene's interface overlay: go-back label, level title, village message, hints, unlock button.
 #include "Scripts/Scenes/InterfaceManager.hpp"
 
+#include <cmath>
+
+#include "engine/input/InputScript.hpp"
+
 #include <limits>
 #include <vector>
 
@@ -69,6 +73,7 @@ void InterfaceManager::recordSceneLevel() {
 void InterfaceManager::start() {
     if (!GoBackString.empty()) localizeGoBack();
     if (!TitleString.empty()) localizeTitle();
+    if (!UndoString.empty()) localizeUndo();
     if (messageString) startRoutine(villageMessageRoutine());
     if (IsFingerActive) startRoutine(fingerRoutine());
     // Without an advertising manager there is neither a banner to ask for nor an advert to unlock with.
@@ -166,7 +171,7 @@ engine::Routine InterfaceManager::fingerRoutine() {
 }
 
 void InterfaceManager::fireFinger() {
-    startRoutine(fingerSweepRoutine());
+    startRoutine(fingerSweepRoutine(fingerSweepPixels));
     if (engine::Animator* animator = interfaceAnimator_.get()) {
         animator->setTrigger(fingerTrigger);
         return;
@@ -174,7 +179,7 @@ void InterfaceManager::fireFinger() {
     reportOnce("has no animation to play the finger hint on");
 }
 
-engine::Routine InterfaceManager::fingerSweepRoutine() {
+engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 travel) {
     engine::GameObject* finger = nullptr;
     for (engine::GameObject* child : gameObject().children()) {
         if (child->name() == fingerObjectName) finger = child;
@@ -191,7 +196,7 @@ engine::Routine InterfaceManager::fingerSweepRoutine() {
     const auto [restMin, restMax] = *fingerRest_;
     image->setEnabled(true);
     for (float elapsed = 0.0f; elapsed < fingerSweepSeconds; elapsed += world().clock().deltaTime()) {
-        const engine::Vector2 shift = fingerSweepPixels * (elapsed / fingerSweepSeconds);
+        const engine::Vector2 shift = travel * (elapsed / fingerSweepSeconds);
         place->offsetMin = restMin + shift;
         place->offsetMax = restMax + shift;
         co_await engine::nextFrame();
@@ -200,6 +205,42 @@ engine::Routine InterfaceManager::fingerSweepRoutine() {
     place->offsetMin = restMin;
     place->offsetMax = restMax;
     image->setEnabled(false);
+}
+
+void InterfaceManager::Undo() { world().requestKey(std::string(engine::undoKey)); }
+
+void InterfaceManager::localizeUndo() {
+    const std::vector<engine::Text*> labels = gameObject().getComponentsInChildren<engine::Text>();
+    if (labels.size() <= undoLabelIndex) {
+        reportOnce("has an UndoString but no third label for it");
+        return;
+    }
+    if (std::optional<std::string> text = localized(UndoString)) labels[undoLabelIndex]->setText(*text);
+}
+
+bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vector2> direction) {
+    InterfaceManager* manager = findInScene(world);
+    if (!manager) return false;
+    if (direction) {
+        // The sweep is as long as the authored one, the hint's way.
+        const float length = std::sqrt(fingerSweepPixels.sqrLength());
+        manager->startRoutine(manager->fingerSweepRoutine(*direction * length));
+    } else {
+        manager->startRoutine(manager->noHintRoutine());
+    }
+    return true;
+}
+
+engine::Routine InterfaceManager::noHintRoutine() {
+    engine::Text* title = titleText_.get();
+    if (!title) {
+        reportOnce("has no title to say that there is no hint");
+        co_return;
+    }
+    const std::string before = title->text;
+    if (std::optional<std::string> text = localized(noHintKey)) title->setText(*text);
+    co_await engine::waitSeconds(noHintSeconds);
+    if (engine::Text* label = titleText_.get()) label->setText(before);
 }
 
 engine::Routine InterfaceManager::bannerRoutine() {

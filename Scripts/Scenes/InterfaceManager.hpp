@@ -59,15 +59,19 @@ public:
     std::string GoBackString;
     /// Localization key of the title; "LEVEL" numbers it with the scene level, any other key makes it unpressable.
     std::string TitleString;
+    /// Localization key of the undo button's label (the tree's third label); empty for none.
+    std::string UndoString;
     /// The village message: the tree's only label when it has exactly one.
     engine::Ref<engine::Text> messageString;
 
     static void describe(engine::Fields<InterfaceManager>& f) {
         f("IsFingerActive", &InterfaceManager::IsFingerActive)("GoBackString", &InterfaceManager::GoBackString)(
-            "TitleString", &InterfaceManager::TitleString)("messageString", &InterfaceManager::messageString);
+            "TitleString", &InterfaceManager::TitleString)("messageString", &InterfaceManager::messageString)(
+            "UndoString", &InterfaceManager::UndoString);
         f.operation("LoadScene", &InterfaceManager::LoadScene);
         f.operation("RetryScene", &InterfaceManager::RetryScene);
         f.operation("ShowRewardedAd", &InterfaceManager::ShowRewardedAd);
+        f.operation("Undo", &InterfaceManager::Undo);
     }
 
     void awake() override;
@@ -79,6 +83,8 @@ public:
     void RetryScene();
     /// The skip: the rewarded advert on the frontier level, the next level at once on a finished one.
     void ShowRewardedAd();
+    /// The undo button: takes back the last hero step, as Z does.
+    void Undo();
 
     engine::Animator* interfaceAnimator() const { return interfaceAnimator_.get(); }
     engine::Text* goBackText() const { return goBackText_.get(); }
@@ -96,12 +102,19 @@ public:
     static bool pressGoBack(engine::World& world);
     /// R: the interface's retry. False (and nothing happens) in a scene without an interface.
     static bool retry(engine::World& world);
+    /// H: the finger sweeps the way of the hint's swipe; without one the title says "NO_HINT" (a retry is the
+    /// way out) for a few seconds. False in a scene without an interface.
+    static bool showHint(engine::World& world, std::optional<engine::Vector2> direction);
+    static constexpr const char* noHintKey = "NO_HINT";
+    static constexpr std::size_t undoLabelIndex = 2;
+    static constexpr float noHintSeconds = 3.0f;
 
 private:
     void takeTreeParts();
     void recordSceneLevel();
     void localizeGoBack();
     void localizeTitle();
+    void localizeUndo();
     void setUpBanner();
     void setUpUnlock();
     void disableTitleButton();
@@ -110,7 +123,8 @@ private:
     engine::Routine fingerRoutine();
     engine::Routine bannerRoutine();
     engine::Routine unlockRoutine();
-    engine::Routine fingerSweepRoutine();
+    engine::Routine fingerSweepRoutine(engine::Vector2 travel);
+    engine::Routine noHintRoutine();
 
     void fireFinger();
     bool onFrontierLevel(const AdsManager& ads);

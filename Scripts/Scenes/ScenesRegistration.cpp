@@ -1,6 +1,7 @@
 // ScenesRegistration.cpp: the scene-wide services, the swipe pad, the screens and the interface.
 #include "Scripts/GameComponents.hpp"
 #include "Scripts/Scenes/AdsManager.hpp"
+#include "Scripts/Scenes/BoardStateX.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/InterfaceManager.hpp"
 #include "Scripts/Scenes/LevelButtonController.hpp"
@@ -38,6 +39,8 @@ void registerScenesComponents() {
     registry.add<LocalizationController>("LocalizationController");
     // The magic stick that pulls the magnet enemies.
     registry.add<MagicStickButtonScript>("MagicStickButtonScript");
+    // What the level tools (solver, lint, undo, hints) read of a level's board.
+    BoardStateX::install();
 }
 
 }  // namespace sixrealms

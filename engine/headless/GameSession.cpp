@@ -11,6 +11,7 @@
 
 #include "engine/ads/AdService.hpp"
 #include "engine/assets/SceneLoader.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/headless/SceneDump.hpp"
 #include "engine/localization/LocalizationService.hpp"
 #include "engine/platform/RunServices.hpp"
@@ -71,6 +72,9 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     if (AdService* ads = world_->services().ads.get(); ads && unattended) {
         ads->setClosesItself(true);
     }
+    assets_ = options.assets;
+    hintSolver = options.hintSolver;
+    showHint = options.showHint;
     const std::string scene = options.scene.empty() ? firstSceneName(*loader) : options.scene;
     if (scene.empty()) return "the build list of " + options.assets.string() + " names no scene";
 
@@ -94,29 +98,72 @@ std::int64_t GameSession::frameNanoseconds() const {
     return static_cast<std::int64_t>(std::llround(static_cast<double>(simulatedFrameSeconds) * nanosecondsPerSecond));
 }
 
-double GameSession::time() const { return world_->clock().time(); }
+std::int64_t GameSession::sessionNanoseconds() const {
+    return world_->clock().timeNanoseconds() - rewoundNanoseconds_;
+}
+
+double GameSession::time() const { return static_cast<double>(sessionNanoseconds()) * 1e-9; }
 
 bool GameSession::reached(double seconds) const {
-    return world_->clock().timeNanoseconds() >= static_cast<std::int64_t>(std::llround(seconds * nanosecondsPerSecond));
+    return sessionNanoseconds() >= static_cast<std::int64_t>(std::llround(seconds * nanosecondsPerSecond));
 }
 
 double GameSession::nextFrameTime() const {
-    return static_cast<double>(world_->clock().timeNanoseconds() + frameNanoseconds()) * 1e-9;
+    return static_cast<double>(sessionNanoseconds() + frameNanoseconds()) * 1e-9;
+}
+
+void GameSession::applyKey(const std::string& key) {
+    if (key == undoKey) {
+        if (const std::optional<std::int64_t> frames = rewind_.undo(*world_)) {
+            rewoundNanoseconds_ += *frames * frameNanoseconds();
+            Log::info("undo: back to the board of frame " + std::to_string(*frames) + " of the level");
+        } else {
+            Log::info("undo: nothing to take back");
+        }
+        return;
+    }
+    if (key != hintKey) return;
+    HintAnswer answer;
+    if (const std::optional<HintRequest> request = rewind_.hintRequest(*world_, assets_)) {
+        answer = hintSolver.empty() ? HintAnswer{std::nullopt, "no solver to ask"}
+                                    : askSolverProcess(hintSolver, *request);
+    } else {
+        answer.reason = "not in a level";
+    }
+    Log::info(answer.move ? std::string("hint: ") + boardMoveName(*answer.move) : "no hint: " + answer.reason);
+    if (showHint) {
+        showHint(*world_, answer.move ? std::optional<Vector2>(boardMoveDirection(*answer.move)) : std::nullopt);
+    }
 }
 
 void GameSession::step(const std::vector<PointerEvent>& live) {
     const auto started = std::chrono::steady_clock::now();
     // Events reach the world in the frame whose time covers them, and are recorded with exactly that time.
     const double frameTime = nextFrameTime();
+    // Keys act between frames: an undo reloads and replays the level before this frame runs.
+    std::vector<std::string> keys = player_->dueKeys(frameTime);
+    keys.insert(keys.end(), liveKeys_.begin(), liveKeys_.end());
+    liveKeys_.clear();
+    for (const std::string& key : keys) {
+        if (records_) recording_.keys.push_back({frameTime, key});
+        applyKey(key);
+    }
+    rewind_.beginFrame(*world_);
+    std::vector<PointerEvent> frameEvents;
     for (const PointerEvent& event : player_->due(frameTime)) {
         world_->queuePointerEvent(event);
         if (records_) recording_.events.push_back({frameTime, event});
+        frameEvents.push_back(event);
     }
     for (const PointerEvent& event : live) {
         world_->queuePointerEvent(event);
         if (records_) recording_.events.push_back({frameTime, event});
+        frameEvents.push_back(event);
     }
     world_->frame(simulatedFrameSeconds);
+    rewind_.endFrame(*world_, frameEvents);
+    // A key an on-screen button pressed acts now; it is not recorded, as the press that made it is.
+    for (const std::string& key : world_->takeRequestedKeys()) applyKey(key);
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     ++profile_.frames;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/headless/HeadlessRunner.hpp"
+#include "engine/headless/LevelRewind.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/input/InputScriptPlayer.hpp"
 #include "engine/scene/World.hpp"
@@ -44,6 +46,14 @@ public:
     /// Runs one frame: the script's events that are due and the live ones, in that order, then the world.
     void step(const std::vector<PointerEvent>& live = {});
 
+    /// A key for the next frame ("undo" or "hint", as input scripts spell them); it is recorded with that frame.
+    void pressKey(std::string key) { liveKeys_.push_back(std::move(key)); }
+    /// The sixrealms-solve program hints ask; empty: hints answer "no hint".
+    std::filesystem::path hintSolver;
+    /// Shows a hint's answer (the interface's finger points the way); the answer is logged either way.
+    std::function<void(World&, std::optional<Vector2>)> showHint;
+    const LevelRewind& rewind() const { return rewind_; }
+
     /// The events of the run so far; kept only when the run was asked to --record, so a long run without it
     /// keeps nothing.
     const InputScript& recording() const { return recording_; }
@@ -61,12 +71,19 @@ public:
 
 private:
     std::int64_t frameNanoseconds() const;
+    /// The world's clock, less the frames an undo replayed: the session's own time, which never jumps.
+    std::int64_t sessionNanoseconds() const;
+    void applyKey(const std::string& key);
 
     std::unique_ptr<World> world_;
     std::optional<InputScriptPlayer> player_;
     InputScript recording_;
     bool records_ = false;
     Profile profile_;
+    LevelRewind rewind_;
+    std::vector<std::string> liveKeys_;
+    std::filesystem::path assets_;
+    std::int64_t rewoundNanoseconds_ = 0;
 };
 
 }  // namespace engine

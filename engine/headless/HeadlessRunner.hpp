@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -9,7 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Math.hpp"
+
 namespace engine {
+
+class World;
 
 struct RunOptions {
     bool headless = false;
@@ -29,6 +34,11 @@ struct RunOptions {
     std::optional<std::filesystem::path> screenshot;
     /// Prints frame times and peak memory when the run ends.
     bool profile = false;
+    /// The sixrealms-solve program that hints ask (set by the executable: the one beside it).
+    std::filesystem::path hintSolver;
+    /// Shows a hint's answer on the board: the move, or none. Z, Backspace, U and a controller's Back button
+    /// undo in the window; H and its Y button ask for a hint.
+    std::function<void(World&, std::optional<Vector2>)> showHint;
 };
 
 struct CommandLineError {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -19,6 +20,7 @@ constexpr std::string_view kHeader = "# Six Realms input script\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kScreenWord = "screen";
 constexpr std::string_view kSwipeWord = "swipe";
+constexpr std::string_view kKeyWord = "key";
 constexpr char kCommentMark = '#';
 constexpr int kMinPointerId = kMiddleMouseButton;
 constexpr int kMaxPointerId = 9;  // ten fingers
@@ -199,6 +201,8 @@ struct ParseState {
     InputScript script;
     int screenLine = 0;
     int lastEventLine = 0;
+    /// The time of the last event or key line.
+    double lastTime = 0.0;
 };
 
 Problem readPosition(FieldCursor& cursor, Vector2& position) {
@@ -216,7 +220,7 @@ Problem readOptionalPointerId(FieldCursor& cursor, int& pointerId) {
 
 Problem readScreen(const Fields& fields, int lineNumber, ParseState& state) {
     if (state.screenLine != 0) return "\"screen\" given twice (first on line " + std::to_string(state.screenLine) + ")";
-    if (!state.script.events.empty()) {
+    if (state.lastEventLine != 0) {
         return "\"screen\" must come before the first event (line " + std::to_string(state.lastEventLine) + ")";
     }
     FieldCursor cursor{fields, 1, "screen WIDTH HEIGHT"};
@@ -242,8 +246,8 @@ Problem readTime(std::string_view token, double& time) {
 }
 
 Problem checkOrder(double time, const ParseState& state) {
-    if (state.script.events.empty()) return {};
-    const double previous = state.script.events.back().time;
+    if (state.lastEventLine == 0) return {};
+    const double previous = state.lastTime;
     if (time >= previous) return {};
     return "time " + formatNumber(time) + " is earlier than the event before it (" + formatNumber(previous) +
            ", line " + std::to_string(state.lastEventLine) + ")";
@@ -315,14 +319,31 @@ Problem readEventsAt(const Fields& fields, double time, std::vector<TimedPointer
     return readPointerEvent(cursor, *action, out, time);
 }
 
+Problem readKey(const Fields& fields, double time, ParseState& state) {
+    if (fields.size() < 3) return "missing key (expected TIME key undo|hint)";
+    if (fields.size() > 3) return "extra field " + quoted(fields[3]) + " (expected TIME key undo|hint)";
+    if (fields[2] != undoKey && fields[2] != hintKey) {
+        return "unknown key " + quoted(fields[2]) + " (expected undo or hint)";
+    }
+    state.script.keys.push_back({time, std::string(fields[2])});
+    return {};
+}
+
 Problem readEventLine(const Fields& fields, int lineNumber, ParseState& state) {
     double time = 0.0;
     if (Problem p = readTime(fields[0], time); !p.empty()) return p;
     if (Problem p = checkOrder(time, state); !p.empty()) return p;
+    if (fields.size() >= 2 && fields[1] == kKeyWord) {
+        if (Problem p = readKey(fields, time, state); !p.empty()) return p;
+        state.lastEventLine = lineNumber;
+        state.lastTime = time;
+        return {};
+    }
     std::vector<TimedPointerEvent> lineEvents;
     if (Problem p = readEventsAt(fields, time, lineEvents); !p.empty()) return p;
     state.script.events.insert(state.script.events.end(), lineEvents.begin(), lineEvents.end());
     state.lastEventLine = lineNumber;
+    state.lastTime = lineEvents.back().time;
     return {};
 }
 
@@ -385,7 +406,16 @@ std::string writeInputScript(const InputScript& script) {
         out += kScreenWord;
         out += ' ' + std::to_string(script.screen->first) + ' ' + std::to_string(script.screen->second) + '\n';
     }
+    std::size_t key = 0;
+    auto writeKeysUntil = [&](double time) {
+        for (; key < script.keys.size() && script.keys[key].time <= time; ++key) {
+            appendNumber(out, script.keys[key].time);
+            out += " key " + script.keys[key].key + '\n';
+        }
+    };
     for (const TimedPointerEvent& timed : script.events) {
+        // A key comes before the pointer events of a later time, after those of its own.
+        if (key < script.keys.size() && script.keys[key].time < timed.time) writeKeysUntil(std::nextafter(timed.time, -1.0));
         const PointerEvent& event = timed.event;
         appendNumber(out, timed.time);
         out += ' ';
@@ -397,6 +427,7 @@ std::string writeInputScript(const InputScript& script) {
         if (event.pointerId != kLeftMouseButton) out += ' ' + std::to_string(event.pointerId);
         out += '\n';
     }
+    writeKeysUntil(std::numeric_limits<double>::infinity());
     return out;
 }
 

@@ -21,9 +21,23 @@ struct TimedPointerEvent {
     bool operator==(const TimedPointerEvent&) const = default;
 };
 
+/// A key the player pressed that is not a swipe: "undo" takes back the last hero step, "hint" asks for the next.
+struct TimedKey {
+    double time = 0.0;
+    std::string key;
+
+    bool operator==(const TimedKey&) const = default;
+};
+
+/// The key words a script may hold.
+inline constexpr std::string_view undoKey = "undo";
+inline constexpr std::string_view hintKey = "hint";
+
 struct InputScript {
     std::optional<std::pair<int, int>> screen;  ///< Width and height in pixels, when the script fixes them.
     std::vector<TimedPointerEvent> events;      ///< In non-decreasing time order.
+    /// In non-decreasing time order too, and never earlier than the pointer event before them in the file.
+    std::vector<TimedKey> keys;
 
     bool operator==(const InputScript&) const = default;
 };

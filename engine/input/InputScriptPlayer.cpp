@@ -14,6 +14,12 @@ std::vector<PointerEvent> InputScriptPlayer::due(double time) {
     return ready;
 }
 
-bool InputScriptPlayer::finished() const { return next_ >= script_.events.size(); }
+std::vector<std::string> InputScriptPlayer::dueKeys(double time) {
+    std::vector<std::string> ready;
+    while (nextKey_ < script_.keys.size() && script_.keys[nextKey_].time <= time) ready.push_back(script_.keys[nextKey_++].key);
+    return ready;
+}
+
+bool InputScriptPlayer::finished() const { return next_ >= script_.events.size() && nextKey_ >= script_.keys.size(); }
 
 }  // namespace engine

@@ -15,11 +15,14 @@ public:
 
     /// The events due at or before `time` that were not returned yet, in script order.
     std::vector<PointerEvent> due(double time);
+    /// The key lines due at or before `time` that were not returned yet.
+    std::vector<std::string> dueKeys(double time);
     bool finished() const;
 
 private:
     InputScript script_;
     std::size_t next_ = 0;
+    std::size_t nextKey_ = 0;
 };
 
 }  // namespace engine

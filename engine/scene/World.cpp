@@ -26,7 +26,10 @@ bool reachedByActiveWalk(const GameObject& object) {
 
 }  // namespace
 
-World::World() : physics_(std::make_unique<Physics2D>(*this)), pointers_(std::make_unique<PointerRouter>(*this)) {}
+World::World() : physics_(std::make_unique<Physics2D>(*this)), pointers_(std::make_unique<PointerRouter>(*this)) {
+    static std::uint64_t worlds = 0;
+    serial_ = ++worlds;
+}
 
 World::~World() {
     // Tear down without handlers: routines first, so no frame outlives the objects it points at.
@@ -492,6 +495,7 @@ bool World::loadSceneNow(std::string_view sceneName, std::string* error) {
             }
             endStaging(true);
             activeSceneName_ = std::string(sceneName);
+            ++sceneLoads_;
             for (GameObject* root : newRoots) awakeHierarchy(*root);
             flushDestruction();  // copies that removed themselves at creation never start
             return true;

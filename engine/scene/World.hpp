@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -111,6 +112,14 @@ public:
     /// created, then every awake runs, in hierarchy order. Returns false (and keeps the old scene) on failure.
     /// Called from inside a frame, it becomes a request for the end of that frame.
     bool loadSceneNow(std::string_view sceneName, std::string* error = nullptr);
+    /// A key press that game code makes on the player's behalf (an on-screen undo button): the session that runs
+    /// the world takes it after the frame.
+    void requestKey(std::string key) { requestedKeys_.push_back(std::move(key)); }
+    std::vector<std::string> takeRequestedKeys() { return std::exchange(requestedKeys_, {}); }
+    /// Different for every world the process makes: caches of a world's objects key on it.
+    std::uint64_t serial() const { return serial_; }
+    /// Scenes loaded so far, reloads of the same scene included.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     /// Names the scene of objects made by hand (tests).
     void setActiveSceneName(std::string name) { activeSceneName_ = std::move(name); }
 
@@ -181,6 +190,9 @@ private:
     std::shared_ptr<PreferenceStore> preferences_;
     PlatformServices services_;
     std::string activeSceneName_;
+    std::uint64_t sceneLoads_ = 0;
+    std::uint64_t serial_ = 0;
+    std::vector<std::string> requestedKeys_;
     Vector2 screenSize_{1920.0f, 1080.0f};
     std::uint64_t structureVersion_ = 1;
     std::uint64_t handlerListsVersion_ = 0;

@@ -333,6 +333,10 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& key, std::vector<PointerEv
     }
     if (key.keysym.sym == SDLK_ESCAPE && hooks_.goBack) hooks_.goBack(session_.world());
     if (key.keysym.sym == SDLK_r && hooks_.retry) hooks_.retry(session_.world());
+    if (key.keysym.sym == SDLK_z || key.keysym.sym == SDLK_BACKSPACE || key.keysym.sym == SDLK_u) {
+        session_.pressKey(std::string(undoKey));
+    }
+    if (key.keysym.sym == SDLK_h) session_.pressKey(std::string(hintKey));
 }
 
 void WindowedGame::handlePadAxis(const SDL_ControllerAxisEvent& event, std::vector<PointerEvent>& live) {
@@ -446,6 +450,9 @@ std::vector<PointerEvent> WindowedGame::pollEvents() {
                              live);
             } else if (isHoldPadButton(event.cbutton.button)) {
                 addHold(padButtonSource(event.cbutton), event.type == SDL_CONTROLLERBUTTONDOWN, live);
+            } else if (event.type == SDL_CONTROLLERBUTTONDOWN && !fullScreenAdvert()) {
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) session_.pressKey(std::string(undoKey));
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) session_.pressKey(std::string(hintKey));
             }
             break;
         case SDL_CONTROLLERAXISMOTION:

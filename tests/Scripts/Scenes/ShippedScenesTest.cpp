@@ -414,8 +414,10 @@ TEST(ShippedScenesTest, TheFrontierLevelsThirdInterfaceButtonIsTheUnlockButton) 
     sixrealms::InterfaceManager* interface = sixrealms::InterfaceManager::findInScene(fixture.world);
     ASSERT_NE(interface, nullptr);
     const auto buttons = interface->gameObject().getComponentsInChildren<engine::Button>();
-    ASSERT_EQ(buttons.size(), 3u);
+    // Go back, the title, the unlock button, and the undo button after them.
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_EQ(interface->unlockAd(), buttons[2]);
+    EXPECT_EQ(buttons[3]->gameObject().name(), "Undo");
     EXPECT_EQ(buttons[2]->gameObject().getComponent<engine::Image>()->sprite, "buttons_ad_unavailable");
     ASSERT_NE(interface->titleText(), nullptr);
     EXPECT_EQ(interface->titleText()->text, "Level 1");

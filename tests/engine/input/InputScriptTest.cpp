@@ -158,6 +158,12 @@ TEST(InputScriptParse, MalformedLinesNameTheFileLineAndProblem) {
         {"0.5 up 1 2 -1 7\n", 1, "unexpected extra field \"7\""},
         {"0.5 move 1 2 3 4 5\n", 1, "unexpected extra field \"4\""},
         {"0 swipe 1 2 up\n", 1, "missing distance"},
+        // key lines
+        {"1 key\n", 1, "missing key"},
+        {"1 key jump\n", 1, "unknown key \"jump\" (expected undo or hint)"},
+        {"1 key undo now\n", 1, "extra field \"now\""},
+        {"2 key undo\n1 down 1 2\n", 2, "time 1 is earlier than the event before it (2, line 1)"},
+        {"1 key hint\nscreen 10 10\n", 2, "\"screen\" must come before the first event"},
         {"0 swipe 1 2\n", 1, "missing direction"},
         {"0 swipe 1 2 up 5 -1 x\n", 1, "unexpected extra field \"x\""},
         // numbers
@@ -303,6 +309,18 @@ TEST(InputScriptWrite, RandomRecordingsRoundTripExactly) {
         const std::string text = writeInputScript(script);
         ASSERT_TRUE(bitIdentical(parsedOrFail(text), script)) << text;
     }
+}
+
+/// Undo and hint key lines keep their place among the pointer events through a write and a read.
+TEST(InputScriptWrite, KeyLinesRoundTripInTimeOrder) {
+    const InputScript script = parsedOrFail(
+        "0.5 key hint\n1 down 10 20\n1 key undo\n1.5 up 10 20\n2 key undo\n2 key hint\n");
+    ASSERT_EQ(script.keys.size(), 4u);
+    EXPECT_EQ(script.keys[1], (TimedKey{1.0, "undo"}));
+    EXPECT_EQ(script.events.size(), 2u);
+    const std::string text = writeInputScript(script);
+    EXPECT_THAT(text, HasSubstr("0.5 key hint\n1 down 10 20\n1 key undo\n1.5 up 10 20\n2 key undo\n2 key hint\n"));
+    EXPECT_EQ(parsedOrFail(text), script);
 }
 
 TEST(InputScriptWrite, SwipeComesBackAsItsThreeEvents) {

@@ -1,0 +1,160 @@
+// BoardRun.cpp: opening a level for the level tools and playing the moves a player can make on it.
+#include "engine/headless/BoardRun.hpp"
+
+#include <array>
+#include <cmath>
+
+#include <unistd.h>
+
+#include "engine/scene/World.hpp"
+
+namespace engine {
+namespace {
+
+constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
+
+}  // namespace
+
+double BoardRun::sceneTime(std::int64_t frame) {
+    // As a session started with the scene counts its frames' times: whole nanoseconds per frame.
+    const auto frameNanoseconds =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(simulatedFrameSeconds) * 1e9));
+    return static_cast<double>(frame * frameNanoseconds) * 1e-9;
+}
+
+ScratchFolder::ScratchFolder(const std::string& purpose) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("sixrealms-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::error_code ignored;
+    std::filesystem::create_directories(path_, ignored);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+const char* boardMoveName(BoardMove move) { return moveNames[static_cast<std::size_t>(move)]; }
+
+Vector2 boardMoveDirection(BoardMove move) {
+    switch (move) {
+        case BoardMove::Up: return Vector2::up();
+        case BoardMove::Down: return Vector2::down();
+        case BoardMove::Left: return Vector2::left();
+        case BoardMove::Right: return Vector2::right();
+        case BoardMove::Wait: break;
+    }
+    return Vector2::zero();
+}
+
+std::optional<BoardMove> oppositeMove(BoardMove move) {
+    switch (move) {
+        case BoardMove::Up: return BoardMove::Down;
+        case BoardMove::Down: return BoardMove::Up;
+        case BoardMove::Left: return BoardMove::Right;
+        case BoardMove::Right: return BoardMove::Left;
+        case BoardMove::Wait: break;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputScript& prefix,
+                                         const std::filesystem::path& scratchData, std::string& error) {
+    std::unique_ptr<BoardRun> run(new BoardRun());
+    RunOptions own = options;
+    own.headless = true;
+    own.input.reset();
+    own.dataDir = scratchData;
+    own.dump.reset();
+    own.record.reset();
+    own.screenshot.reset();
+    if (!own.screen && prefix.screen) own.screen = prefix.screen;
+    int status = exitSuccess;
+    if (auto failure = run->session_.open(own, status)) {
+        error = *failure;
+        return nullptr;
+    }
+    run->scene_ = run->session_.world().activeSceneName();
+    if (!boardRules().isBoard || !boardRules().isBoard(run->session_.world())) {
+        error = run->scene_ + ": the scene is not a level (it has no hero and no exit)";
+        return nullptr;
+    }
+    const Vector2 screen = run->session_.world().screenSize();
+    run->padCentre_ = {screen.x * 0.5f, screen.y * 0.5f};
+    if (!prefix.events.empty()) run->prefixEnd_ = prefix.events.back().time;
+    run->prefixScript_ = prefix;
+    run->prefix_.emplace(prefix);
+    return run;
+}
+
+bool BoardRun::restart(std::string& error) {
+    if (!session_.world().loadSceneNow(scene_, &error)) return false;
+    prefix_.emplace(prefixScript_);
+    frames_ = 0;
+    left_ = false;
+    stuck_ = false;
+    swipeTimes_.clear();
+    return true;
+}
+
+void BoardRun::frame(const std::vector<PointerEvent>& live) {
+    std::vector<PointerEvent> events = prefix_->due(sceneTime(frames_ + 1));
+    events.insert(events.end(), live.begin(), live.end());
+    session_.step(events);
+    ++frames_;
+    if (session_.world().activeSceneName() != scene_) left_ = true;
+}
+
+BoardReading BoardRun::read() {
+    BoardReading reading = readBoard(session_.world(), frames_);
+    if (left_) reading.won = true;
+    return reading;
+}
+
+BoardReading BoardRun::settleFrom(int frames) {
+    BoardReading reading = read();
+    for (int i = frames; i < maximumSettleFrames; ++i) {
+        if (left_ || reading.won || reading.lost) return reading;
+        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_)) return reading;
+        frame();
+        reading = read();
+    }
+    if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
+    return reading;
+}
+
+BoardReading BoardRun::settle() {
+    // The prefix may be long (a player's whole play): it is played to its end first.
+    while (!prefix_->finished() && !left_) frame();
+    return settleFrom(0);
+}
+
+BoardReading BoardRun::play(BoardMove move) {
+    if (move == BoardMove::Wait) {
+        const std::uint64_t before = read().hash;
+        for (int i = 0; i < maximumSettleFrames; ++i) {
+            frame();
+            const BoardReading reading = read();
+            if (reading.hash != before || reading.won || reading.lost) return settleFrom(i);
+        }
+        stuck_ = true;
+        return read();
+    }
+    // Every swipe presses at the same point of the physics steps' cycle, a short pause after the board settled,
+    // so that a move plays the same whatever route led to its board.
+    for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
+    const Vector2 drag = boardMoveDirection(move) * swipePixels;
+    swipeTimes_.push_back(sceneTime(frames_ + 1));
+    frame({PointerEvent{PointerAction::Down, padCentre_}});
+    frame({PointerEvent{PointerAction::Move, padCentre_ + drag}});
+    frame({PointerEvent{PointerAction::Up, padCentre_ + drag}});
+    return settleFrom(3);
+}
+
+bool BoardRun::runUntilLeft(int frames) {
+    for (int i = 0; i < frames && !left_; ++i) frame();
+    return left_;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// BoardState.hpp: what the level tools know of a board: a canonical hash of its pieces, and whether it is settled,
+// lost or won. The game fills it in; the engine only combines what the pieces say.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class World;
+
+/// Order-sensitive 64-bit hash of a board's values. Floats are hashed by value (0 and -0 alike), so the same
+/// board always gives the same number in every run.
+class BoardHash {
+public:
+    void add(std::uint64_t value);
+    void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 2)); }
+    void add(int value) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
+    void add(float value);
+    void add(Vector2 value);
+    void add(Vector3 value);
+    void add(std::string_view text);
+    std::uint64_t value() const;
+
+private:
+    std::uint64_t state_ = 0x9e3779b97f4a7c15ULL;
+};
+
+/// A second base of a component whose state belongs to the board: its position is not enough to tell two boards
+/// apart (a switch's colour, a royal's recording, an enemy's heading). The level tools find every such component
+/// of the scene each time they read the board.
+class BoardStatePart {
+public:
+    virtual ~BoardStatePart() = default;
+    /// Adds the piece's own state. Positions of the pieces the game's board rules already cover need not repeat.
+    virtual void addBoardState(BoardHash& hash) const = 0;
+    /// True while the piece is in the middle of something (a move, a fall, a switch): the board is read again on
+    /// a later frame.
+    virtual bool boardBusy() const { return false; }
+    /// True when the piece acts on its own as time passes: the game time is then part of the board.
+    virtual bool boardTimed() const { return false; }
+};
+
+/// What the game says about a board as a whole. Each rule may be empty: the board is then never busy, lost or won
+/// by that rule.
+struct BoardRules {
+    /// True when the scene is a board a player solves (a level); the level tools refuse other scenes.
+    std::function<bool(const World&)> isBoard;
+    /// Adds the positions and states of the pieces the game knows of.
+    std::function<void(const World&, BoardHash&)> describe;
+    std::function<bool(const World&)> busy;
+    /// The board can no longer be won: the hero is dead.
+    std::function<bool(const World&)> lost;
+    /// The board is won: the level's exit is reached.
+    std::function<bool(const World&)> won;
+};
+
+/// The rules the game set at start-up (empty rules until then).
+const BoardRules& boardRules();
+void setBoardRules(BoardRules rules);
+
+struct BoardReading {
+    std::uint64_t hash = 0;
+    bool board = false;
+    bool busy = false;
+    bool lost = false;
+    bool won = false;
+    bool timed = false;
+};
+
+/// Reads the board of the world's scene now. When some piece is timed, the game time (in whole frames) is hashed
+/// too; otherwise two boards that differ only in the clock are the same board.
+BoardReading readBoard(const World& world, std::int64_t frameOfScene);
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// Solver.cpp: the search. States are boards told apart by their hash; the world is brought to a state either by
+// walking back swipes from where it stands (checked against the hash at each step) or by loading the scene afresh
+// and replaying the state's moves.
+#include "engine/headless/Solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t noChild = -1;
+/// What a fresh load costs, counted in moves: the scene's load and the hero's entrance take about as long.
+constexpr int reloadCostInMoves = 8;
+/// Frames a finished level may take to leave its scene (its closing transition).
+constexpr int leaveFrames = 120;
+
+struct Node {
+    std::uint64_t hash = 0;
+    std::uint32_t parent = 0;
+    std::uint16_t depth = 0;
+    BoardMove move = BoardMove::Wait;
+    std::uint8_t flags = 0;
+    std::array<std::int32_t, boardMoveCount> child{noChild, noChild, noChild, noChild, noChild};
+};
+
+constexpr std::uint8_t wonFlag = 1;
+constexpr std::uint8_t lostFlag = 2;
+constexpr std::uint8_t stuckFlag = 4;
+
+class Search {
+public:
+    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch)
+        : options_(options), result_(result), scratch_(scratch) {}
+
+    void run();
+
+private:
+    bool reload(std::uint32_t target);
+    bool walk(std::uint32_t target);
+    bool reach(std::uint32_t target);
+    std::vector<BoardMove> pathTo(std::uint32_t node) const;
+    std::uint32_t commonAncestor(std::uint32_t a, std::uint32_t b) const;
+    bool outOfTime() const;
+    void expand(std::uint32_t index, bool& solved, std::uint32_t& winner);
+    void countDeadEnds();
+    void verify(std::uint32_t winner);
+    void inconsistent(const std::string& what);
+
+    const SolveOptions& options_;
+    SolveResult& result_;
+    const fs::path& scratch_;
+    std::unique_ptr<BoardRun> board_;
+    /// The node the world stands on, or none when it is lost, won or unknown.
+    std::optional<std::uint32_t> at_;
+    /// In blocks, so that growing never leaves half a copy unused.
+    std::deque<Node> nodes_;
+    std::unordered_map<std::uint64_t, std::uint32_t> seen_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool failed_ = false;
+};
+
+bool Search::outOfTime() const {
+    if (!options_.secondsBudget) return false;
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return spent > *options_.secondsBudget;
+}
+
+void Search::inconsistent(const std::string& what) {
+    failed_ = true;
+    result_.status = SolveResult::Status::Inconsistent;
+    result_.error = options_.run.scene + ": " + what;
+}
+
+std::vector<BoardMove> Search::pathTo(std::uint32_t node) const {
+    std::vector<BoardMove> moves(nodes_[node].depth);
+    for (std::uint32_t n = node; n != 0; n = nodes_[n].parent) moves[nodes_[n].depth - 1u] = nodes_[n].move;
+    return moves;
+}
+
+std::uint32_t Search::commonAncestor(std::uint32_t a, std::uint32_t b) const {
+    while (nodes_[a].depth > nodes_[b].depth) a = nodes_[a].parent;
+    while (nodes_[b].depth > nodes_[a].depth) b = nodes_[b].parent;
+    while (a != b) {
+        a = nodes_[a].parent;
+        b = nodes_[b].parent;
+    }
+    return a;
+}
+
+bool Search::reload(std::uint32_t target) {
+    std::string error;
+    ++result_.reloads;
+    // The level loads again in the same world, as the game's retry does; where that fails, in a fresh one. The old
+    // world goes first: the game's scene-wide services are one per process, and a world still standing would keep
+    // them.
+    if (!board_ || !board_->restart(error)) {
+        board_.reset();
+        board_ = BoardRun::open(options_.run, options_.prefix, scratch_, error);
+    }
+    if (!board_) {
+        result_.status = SolveResult::Status::BadInput;
+        result_.error = error;
+        failed_ = true;
+        return false;
+    }
+    BoardReading reading = board_->settle();
+    if (!nodes_.empty() && reading.hash != nodes_[0].hash) {
+        inconsistent("the level does not load into the same board twice");
+        return false;
+    }
+    std::uint32_t n = 0;
+    for (const BoardMove move : pathTo(target)) {
+        reading = board_->play(move);
+        n = static_cast<std::uint32_t>(nodes_[n].child[static_cast<std::size_t>(move)]);
+        if (reading.hash != nodes_[n].hash) {
+            inconsistent("the same moves from the level's load lead to different boards");
+            return false;
+        }
+    }
+    at_ = target;
+    return true;
+}
+
+bool Search::walk(std::uint32_t target) {
+    const std::uint32_t from = *at_;
+    const std::uint32_t ancestor = commonAncestor(from, target);
+    for (std::uint32_t n = from; n != ancestor; n = nodes_[n].parent) {
+        const std::optional<BoardMove> back = oppositeMove(nodes_[n].move);
+        at_.reset();
+        if (!back) return false;
+        ++result_.walkBacks;
+        const BoardReading reading = board_->play(*back);
+        if (reading.hash != nodes_[nodes_[n].parent].hash || reading.won || reading.lost || board_->stuck()) {
+            return false;
+        }
+    }
+    at_ = ancestor;
+    const std::vector<BoardMove> all = pathTo(target);
+    std::uint32_t n = ancestor;
+    for (std::size_t i = nodes_[ancestor].depth; i < all.size(); ++i) {
+        const BoardMove move = all[i];
+        n = static_cast<std::uint32_t>(nodes_[n].child[static_cast<std::size_t>(move)]);
+        at_.reset();
+        ++result_.walkBacks;
+        const BoardReading reading = board_->play(move);
+        if (reading.hash != nodes_[n].hash || reading.won || reading.lost || board_->stuck()) return false;
+        at_ = n;
+    }
+    return true;
+}
+
+bool Search::reach(std::uint32_t target) {
+    if (at_ == target) return true;
+    // Walking back is exact only where the clock is no part of the board; a timed board always reloads.
+    if (at_ && !result_.timed && options_.walkBack) {
+        const std::uint32_t ancestor = commonAncestor(*at_, target);
+        const int steps = (nodes_[*at_].depth - nodes_[ancestor].depth) + (nodes_[target].depth - nodes_[ancestor].depth);
+        if (steps <= nodes_[target].depth + reloadCostInMoves && walk(target)) return true;
+    }
+    return reload(target);
+}
+
+void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
+    const int moves = result_.timed ? boardMoveCount : boardMoveCount - 1;
+    for (int m = 0; m < moves && !failed_; ++m) {
+        if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
+        if (!reach(index)) return;
+        const auto move = static_cast<BoardMove>(m);
+        const BoardReading reading = board_->play(move);
+        const bool stuck = board_->stuck();
+        if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
+        at_.reset();
+        const auto found = seen_.find(reading.hash);
+        std::uint32_t child = 0;
+        if (found != seen_.end()) {
+            child = found->second;
+        } else {
+            child = static_cast<std::uint32_t>(nodes_.size());
+            Node node;
+            node.hash = reading.hash;
+            node.parent = index;
+            node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
+            node.move = move;
+            node.flags = static_cast<std::uint8_t>((reading.won ? wonFlag : 0) | (reading.lost ? lostFlag : 0) |
+                                                   (stuck ? stuckFlag : 0));
+            nodes_.push_back(node);
+            seen_.emplace(reading.hash, child);
+            if (reading.won && !solved) {
+                solved = true;
+                winner = child;
+            }
+        }
+        nodes_[index].child[static_cast<std::size_t>(m)] = static_cast<std::int32_t>(child);
+        if (nodes_[child].flags == 0) at_ = child;
+        if (solved && !options_.exhaustive) return;
+    }
+}
+
+void Search::countDeadEnds() {
+    // A state reaches an exit when it is won or one of its moves leads to a state that does; repeat until nothing
+    // changes. One bit per state: no list of the moves into each state is kept.
+    std::vector<bool> reaches(nodes_.size(), false);
+    for (std::uint32_t n = 0; n < nodes_.size(); ++n) reaches[n] = (nodes_[n].flags & wonFlag) != 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::uint32_t n = static_cast<std::uint32_t>(nodes_.size()); n-- > 0;) {
+            if (reaches[n]) continue;
+            for (const std::int32_t c : nodes_[n].child) {
+                if (c != noChild && reaches[static_cast<std::size_t>(c)]) {
+                    reaches[n] = true;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
+    for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
+        if (nodes_[n].flags != 0) continue;
+        ++result_.liveStates;
+        if (!reaches[n]) ++result_.deadEnds;
+    }
+}
+
+void Search::verify(std::uint32_t winner) {
+    // The solution is played once more from a fresh load, exactly as a script would play it.
+    std::string error;
+    std::unique_ptr<BoardRun> replay = BoardRun::open(options_.run, options_.prefix, scratch_, error);
+    if (!replay) {
+        inconsistent(error);
+        return;
+    }
+    replay->settle();
+    const std::vector<BoardMove> moves = pathTo(winner);
+    for (const BoardMove move : moves) replay->play(move);
+    if (!replay->runUntilLeft(leaveFrames)) {
+        inconsistent("the solution found does not finish the level when replayed; a piece's state is missing "
+                     "from the board's hash");
+        return;
+    }
+    result_.moves = moves;
+    result_.swipeTimes = replay->swipeTimes();
+    result_.screen = replay->session().world().screenSize();
+}
+
+void Search::run() {
+    std::string error;
+    board_ = BoardRun::open(options_.run, options_.prefix, scratch_, error);
+    ++result_.reloads;
+    if (!board_) {
+        result_.status = SolveResult::Status::BadInput;
+        result_.error = error;
+        return;
+    }
+    const BoardReading root = board_->settle();
+    result_.timed = root.timed;
+    Node first;
+    first.hash = root.hash;
+    first.flags = static_cast<std::uint8_t>((root.won ? wonFlag : 0) | (root.lost ? lostFlag : 0));
+    nodes_.push_back(first);
+    seen_.emplace(root.hash, 0);
+    at_ = 0u;
+    if (root.lost) {
+        result_.status = SolveResult::Status::Lost;
+        result_.explored = 1;
+        return;
+    }
+    bool solved = root.won;
+    std::uint32_t winner = 0;
+    std::uint32_t next = 0;
+    // Nodes are appended in breadth-first order, so the list is its own queue; the first win is a shortest one.
+    for (; next < nodes_.size() && !failed_; ++next) {
+        if (solved && !options_.exhaustive) break;
+        if (nodes_.size() >= options_.stateBudget || outOfTime()) break;
+        if (nodes_[next].flags != 0) continue;
+        expand(next, solved, winner);
+    }
+    result_.explored = nodes_.size();
+    for (const Node& node : nodes_) {
+        if (node.flags & lostFlag) ++result_.lostStates;
+    }
+    // The blocks of states (the last one part full) and the bit per state of the dead-end count.
+    constexpr std::size_t block = 512;
+    const std::size_t used = nodes_.size() * sizeof(Node);
+    const std::size_t held = (used + block - 1) / block * block + nodes_.size() / 8 + 1;
+    result_.bytesPerState = held / std::max<std::size_t>(nodes_.size(), 1);
+    if (failed_) return;
+    // Complete when every state was expanded (the last ones may be terminal).
+    result_.complete = true;
+    for (std::uint32_t n = next; n < nodes_.size(); ++n) {
+        if (nodes_[n].flags == 0) result_.complete = false;
+    }
+    if (result_.complete) countDeadEnds();
+    board_.reset();
+    if (solved) {
+        result_.status = SolveResult::Status::Solved;
+        verify(winner);
+        return;
+    }
+    result_.status = result_.complete ? SolveResult::Status::Unsolvable : SolveResult::Status::OutOfBudget;
+}
+
+std::string formatTime(double seconds) {
+    // Whole milliseconds, rounded down: never later than the frame the solver pressed in, and never as early
+    // as the frame before it (a frame is 33 ms).
+    const double millis = std::floor(seconds * 1000.0 + 1e-6);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", millis / 1000.0);
+    return text;
+}
+
+}  // namespace
+
+SolveResult solve(const SolveOptions& options) {
+    SolveResult result;
+    if (options.stateBudget == 0) {
+        result.error = options.run.scene + ": a budget of 0 states explores nothing";
+        return result;
+    }
+    const ScratchFolder scratch("solve");
+    Search search(options, result, scratch.path());
+    search.run();
+    return result;
+}
+
+std::string solutionScript(const SolveResult& result, const std::string& scene) {
+    const int width = static_cast<int>(result.screen.x);
+    const int height = static_cast<int>(result.screen.y);
+    std::string text = "# Six Realms input script\n# " + scene + ": a shortest solution, " +
+                       std::to_string(result.moves.size()) + " moves (sixrealms-solve, " +
+                       std::to_string(result.explored) + " states)\n";
+    text += "screen " + std::to_string(width) + " " + std::to_string(height) + "\n";
+    const std::string centre = std::to_string(width / 2) + " " + std::to_string(height / 2);
+    std::size_t swipe = 0;
+    for (const BoardMove move : result.moves) {
+        if (move == BoardMove::Wait) continue;
+        text += formatTime(result.swipeTimes[swipe++]) + " swipe " + centre + " " + boardMoveName(move) + " " +
+                std::to_string(static_cast<int>(BoardRun::swipePixels)) + "\n";
+    }
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+// LevelToolsTest.cpp: the solver, the level lint and the report's staleness check, on the shipped levels and on
+// copies of them with a fault planted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "Scripts/GameComponents.hpp"
+#include "engine/EngineComponents.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/headless/Solver.hpp"
+#include "engine/input/InputScript.hpp"
+#include "tools/levels/LevelTools.hpp"
+
+namespace sixrealmstest {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = engine::SolveResult::Status;
+
+std::string readText(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+/// A copy of the shipped assets whose scenes and string tables are real files (to be edited) and whose other
+/// folders link to the shipped ones.
+class PlantedAssets {
+public:
+    explicit PlantedAssets(const std::string& purpose)
+        : root_(fs::temp_directory_path() / ("sixrealms-tools-" + purpose + "-" + std::to_string(::getpid()))) {
+        const fs::path shipped = SIXREALMS_ASSET_DIR;
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "scenes" || name == "strings" || name == "build-list.json") {
+                fs::copy(entry.path(), root_ / name, fs::copy_options::recursive);
+            } else {
+                fs::create_directory_symlink(entry.path(), root_ / name);
+            }
+        }
+    }
+    ~PlantedAssets() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    PlantedAssets(const PlantedAssets&) = delete;
+    PlantedAssets& operator=(const PlantedAssets&) = delete;
+
+    const fs::path& root() const { return root_; }
+    fs::path scene(const std::string& name) const { return root_ / "scenes" / (name + ".json"); }
+    fs::path solution(const std::string& name) const { return root_ / "scenes" / (name + ".solution"); }
+    void edit(const fs::path& file, const std::function<void(std::string&)>& change) const {
+        std::string text = readText(file);
+        change(text);
+        writeText(file, text);
+    }
+
+private:
+    fs::path root_;
+};
+
+std::size_t swipes(const fs::path& solution) {
+    return leveltools::swipeCount(std::get<engine::InputScript>(engine::loadInputScript(solution)));
+}
+
+class LevelToolsTest : public ::testing::Test {
+protected:
+    LevelToolsTest() {
+        engine::registerEngineComponents();
+        sixrealms::registerGameComponents();
+    }
+
+    static engine::SolveResult solveIn(const fs::path& assets, const std::string& scene, std::uint64_t budget = 5000,
+                                       bool walkBack = true) {
+        engine::SolveOptions options;
+        options.run.assets = assets;
+        options.run.scene = scene;
+        options.stateBudget = budget;
+        options.walkBack = walkBack;
+        const engine::LogCapture quiet;
+        return engine::solve(options);
+    }
+};
+
+/// The solver's script is a real solution: replayed by the game as a player's input, it finishes the level; and it
+/// is never longer than the shipped one.
+TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsNoLongerThanTheShippedOne) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    for (const std::string& scene : leveltools::levelScenes(assets)) {
+        SCOPED_TRACE(scene);
+        const engine::SolveResult result = solveIn(assets, scene);
+        ASSERT_EQ(result.status, Status::Solved) << result.error;
+        EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / (scene + ".solution")));
+
+        PlantedAssets copy("replay");
+        writeText(copy.solution(scene), engine::solutionScript(result, scene));
+        leveltools::LintOptions lint;
+        lint.assets = copy.root();
+        lint.scenes = {scene};
+        lint.solverBudget = 5000;
+        for (const leveltools::LintFinding& finding : leveltools::lintLevels(lint)) {
+            EXPECT_FALSE(finding.fault) << finding.message;
+        }
+    }
+}
+
+/// Walking back a swipe and replaying from the load are two ways to the same states: the search finds the same.
+TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    const engine::SolveResult walking = solveIn(assets, "LevelForest_04_Scene", 5000, true);
+    const engine::SolveResult replaying = solveIn(assets, "LevelForest_04_Scene", 5000, false);
+    ASSERT_EQ(walking.status, Status::Solved) << walking.error;
+    ASSERT_EQ(replaying.status, Status::Solved) << replaying.error;
+    EXPECT_EQ(walking.moves, replaying.moves);
+    EXPECT_EQ(walking.explored, replaying.explored);
+    EXPECT_GT(walking.walkBacks, 0u);
+    EXPECT_LT(walking.reloads, replaying.reloads);
+}
+
+TEST_F(LevelToolsTest, AWalledOffExitHasNoSolutionAndEveryStateIsExplored) {
+    const PlantedAssets copy("walled");
+    // Level 1's corridor: the tile above Merlin, the only way to him, becomes a wall.
+    copy.edit(copy.scene("LevelForest_01_Scene"), [](std::string& text) { replaceOnce(text, "\"#.#.....#\"", "\"#.#....##\""); });
+    const engine::SolveResult result = solveIn(copy.root(), "LevelForest_01_Scene");
+    EXPECT_EQ(result.status, Status::Unsolvable);
+    EXPECT_TRUE(result.complete);
+    EXPECT_GT(result.explored, 1u);
+    EXPECT_EQ(result.deadEnds, result.liveStates);  // from nowhere can the exit be reached
+    // Within a budget too small to see every state, it is the budget that ran out.
+    EXPECT_EQ(solveIn(copy.root(), "LevelForest_01_Scene", 3).status, Status::OutOfBudget);
+}
+
+TEST_F(LevelToolsTest, BadInputIsRefusedWithTheLevelsName) {
+    const PlantedAssets copy("bad");
+    copy.edit(copy.scene("LevelForest_02_Scene"), [](std::string& text) { text.resize(text.size() / 2); });
+    struct Case {
+        const char* scene;
+        std::uint64_t budget;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LevelForest_09_Scene", 100, "LevelForest_09_Scene"},
+        {"LevelForest_02_Scene", 100, "LevelForest_02_Scene.json"},
+        {"VillageScene", 100, "VillageScene: the scene is not a level"},
+        {"LevelForest_01_Scene", 0, "LevelForest_01_Scene: a budget of 0 states"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const engine::SolveResult result = solveIn(copy.root(), c.scene, c.budget);
+        EXPECT_EQ(result.status, Status::BadInput);
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
+}
+
+/// Each kind of fault the lint knows, planted in a copy of the levels, is named with its level; the untouched
+/// levels beside it pass.
+TEST_F(LevelToolsTest, TheLintNamesEachPlantedFault) {
+    const std::string level = "LevelForest_01_Scene";
+    struct Case {
+        const char* what;
+        std::function<void(const PlantedAssets&)> plant;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"unknown prefab",
+         [&](const PlantedAssets& a) {
+             a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "prefabs/Floor.json", "prefabs/Flor.json"); });
+         },
+         "Flor.json"},
+        {"open board",
+         [&](const PlantedAssets& a) {
+             a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"#...#####\"", "\"#....####\""); });
+             a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"#########\"", "\"####.####\""); });
+         },
+         "the board is open"},
+        {"no hero",
+         [&](const PlantedAssets& a) { a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"#H#####C#\"", "\"#.#####C#\""); }); },
+         "no object at path \"Player\""},
+        {"no exit",
+         [&](const PlantedAssets& a) { a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"#H#####C#\"", "\"#H#######\""); }); },
+         "no object at path \"Merlin\""},
+        {"neither hero nor exit",
+         [&](const PlantedAssets& a) {
+             a.edit(a.scene(level), [](std::string& t) {
+                 replaceOnce(t, "\"#H#####C#\"", "\"#.#######\"");
+                 const std::size_t objects = t.find("\"objects\"");
+                 t = t.substr(0, objects) + "\"objects\": []\n}\n";
+             });
+         },
+         "the scene is not a level"},
+        {"key missing in French",
+         [&](const PlantedAssets& a) {
+             a.edit(a.root() / "strings" / "ForestTable.fr.json",
+                    [](std::string& t) { replaceOnce(t, "\"FOREST_DIALOG_01\"", "\"FOREST_DIALOG_1\""); });
+         },
+         "(fr): error line"},
+        {"unknown sprite",
+         [&](const PlantedAssets& a) {
+             a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"merlin\"", "\"merlim\""); });
+         },
+         "(en): error line"},
+        {"no solution file", [&](const PlantedAssets& a) { fs::remove(a.solution(level)); }, "has no solution file"},
+        {"stale solution",
+         [&](const PlantedAssets& a) {
+             writeText(a.solution(level), "screen 1920 1080\n2.0 swipe 960 540 up 200\n");
+         },
+         "the solution does not finish the level"},
+        {"walled-off exit",
+         [&](const PlantedAssets& a) {
+             a.edit(a.scene(level), [](std::string& t) { replaceOnce(t, "\"#.#.....#\"", "\"#.#....##\""); });
+         },
+         "the solver found no solution within 5000 states"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlantedAssets copy("lint");
+        c.plant(copy);
+        leveltools::LintOptions options;
+        options.assets = copy.root();
+        options.scenes = {level, "LevelForest_02_Scene"};
+        options.solverBudget = 5000;
+        const std::vector<leveltools::LintFinding> findings = leveltools::lintLevels(options);
+        const bool named = std::any_of(findings.begin(), findings.end(), [&](const leveltools::LintFinding& f) {
+            return f.fault && f.scene == level && f.message.find(c.expected) != std::string::npos;
+        });
+        std::string all;
+        for (const auto& f : findings) all += (f.fault ? "FAULT " : "note ") + f.message + "\n";
+        EXPECT_TRUE(named) << all;
+        for (const auto& f : findings) EXPECT_FALSE(f.fault && f.scene != level) << f.message;
+    }
+}
+
+TEST_F(LevelToolsTest, TheReportFingerprintChangesWithALevelsSceneOrSolution) {
+    const PlantedAssets copy("report");
+    const std::string before = leveltools::reportFingerprint(copy.root());
+    EXPECT_EQ(before, leveltools::reportFingerprint(copy.root()));
+    copy.edit(copy.solution("LevelForest_03_Scene"), [](std::string& t) { t += "# a note\n"; });
+    const std::string afterSolution = leveltools::reportFingerprint(copy.root());
+    EXPECT_NE(afterSolution, before);
+    copy.edit(copy.scene("LevelForest_05_Scene"), [](std::string& t) { t += "\n"; });
+    EXPECT_NE(leveltools::reportFingerprint(copy.root()), afterSolution);
+}
+
+}  // namespace
+}  // namespace sixrealmstest

@@ -1,0 +1,192 @@
+// UndoHintTest.cpp: undo and hints in a level, driven through the headless session by input-script key lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Scripts/GameComponents.hpp"
+#include "Scripts/Scenes/InterfaceManager.hpp"
+#include "engine/EngineComponents.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/headless/GameSession.hpp"
+#include "engine/headless/SceneDump.hpp"
+#include "engine/input/InputScript.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/view/UIElement.hpp"
+#include "engine/scene/World.hpp"
+
+namespace sixrealmstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* level = "LevelForest_01_Scene";
+
+/// The board's part of a dump: every object but the scene-wide services, which live across loads (the advert
+/// manager counts the loads, an undo among them).
+nlohmann::json boardOf(const engine::World& world) {
+    nlohmann::json dump = nlohmann::json::parse(engine::dumpWorldText(world));
+    nlohmann::json kept = nlohmann::json::array();
+    for (const nlohmann::json& object : dump["objects"]) {
+        const std::string path = object["path"];
+        if (path.rfind("Managers", 0) != 0 && path.rfind("MusicPlayer", 0) != 0) kept.push_back(object);
+    }
+    return kept;
+}
+
+/// The path and component type of the first object that differs, or nothing when both are the same.
+std::string firstDifference(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.size() != b.size()) return "object counts " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        std::string what = a[i]["path"].get<std::string>();
+        for (std::size_t c = 0; c < a[i]["components"].size() && c < b[i]["components"].size(); ++c) {
+            if (a[i]["components"][c] != b[i]["components"][c]) {
+                what += " " + a[i]["components"][c].dump() + " vs " + b[i]["components"][c].dump();
+                break;
+            }
+        }
+        if (a[i]["position"] != b[i]["position"]) what += " at " + a[i]["position"].dump() + " vs " + b[i]["position"].dump();
+        return what;
+    }
+    return "";
+}
+
+class UndoHintTest : public ::testing::Test {
+protected:
+    UndoHintTest() : data_(fs::temp_directory_path() / ("sixrealms-undo-" + std::to_string(::getpid()))) {
+        engine::registerEngineComponents();
+        sixrealms::registerGameComponents();
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+    }
+    ~UndoHintTest() override {
+        std::error_code ignored;
+        fs::remove_all(data_, ignored);
+    }
+
+    /// A session of the level playing the script's lines.
+    std::unique_ptr<engine::GameSession> open(const std::string& script, const char* scene = level) {
+        const fs::path file = data_ / ("script-" + std::to_string(++scripts_) + ".txt");
+        std::ofstream(file) << "screen 1920 1080\n" << script;
+        engine::RunOptions options;
+        options.headless = true;
+        options.assets = SIXREALMS_ASSET_DIR;
+        options.scene = scene;
+        options.input = file;
+        options.dataDir = data_;
+        options.hintSolver = SIXREALMS_SOLVER;
+        options.showHint = [](engine::World& world, std::optional<engine::Vector2> direction) {
+            sixrealms::InterfaceManager::showHint(world, direction);
+        };
+        auto session = std::make_unique<engine::GameSession>();
+        int status = 0;
+        const auto error = session->open(options, status);
+        EXPECT_FALSE(error.has_value()) << *error;
+        return session;
+    }
+
+    static engine::Vector3 hero(engine::GameSession& session) {
+        return session.world().findWithTag("Player")->position();
+    }
+
+    fs::path data_;
+    int scripts_ = 0;
+};
+
+/// Level 1 starts at (-3, -2); two swipes up reach (-3, 0). The undo is at 4 s, well after both steps.
+constexpr const char* twoStepsUp = "2.0 swipe 960 540 up 200\n2.5 swipe 960 540 up 200\n";
+
+TEST_F(UndoHintTest, UndoRestoresExactlyTheBoardBeforeTheLastStep) {
+    auto played = open(std::string(twoStepsUp) + "4.0 key undo\n");
+    while (played->nextFrameTime() < 4.0) played->step();
+    ASSERT_EQ(hero(*played), (engine::Vector3{-3.0f, 0.0f, 0.0f}));
+    played->step();  // the undo, then one frame
+    ASSERT_EQ(played->recording().keys.size(), 1u);
+    EXPECT_EQ(hero(*played), (engine::Vector3{-3.0f, -1.0f, 0.0f}));
+
+    // The same level with only the first step, run to the frame the undo returned to and one more.
+    auto reference = open("2.0 swipe 960 540 up 200\n");
+    while (reference->rewind().steps() < 2) reference->step();
+    reference->step();
+    EXPECT_EQ(firstDifference(boardOf(played->world()), boardOf(reference->world())), "");
+    // The session's clock went on as if nothing had been replayed.
+    EXPECT_NEAR(played->time(), 4.0, 0.04);
+}
+
+TEST_F(UndoHintTest, UndosInARowGoBackFurtherAndStopAtTheStart) {
+    const engine::LogCapture log;
+    auto session = open(std::string(twoStepsUp) + "4.0 key undo\n4.2 key undo\n4.4 key undo\n");
+    while (!session->reached(4.5)) session->step();
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, -2.0f, 0.0f}));
+    EXPECT_TRUE(log.contains("undo: nothing to take back"));
+    // A step after an undo is recorded as a step of the level again, and can itself be undone.
+    EXPECT_EQ(session->rewind().steps(), 1u);
+}
+
+/// The interface's Undo button does what the key does, and a recording of its tap replays to the same board (the
+/// tap is recorded, the undo it makes is not).
+TEST_F(UndoHintTest, TheUndoButtonTakesBackTheLastStepOnceInAReplayToo) {
+    const std::string tap = "4.0 down 352 1028\n4.1 up 352 1028\n";  // the button, top left beside "Levels"
+    auto session = open(std::string(twoStepsUp) + tap);
+    while (!session->reached(4.5)) session->step();
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, -1.0f, 0.0f}));
+    EXPECT_TRUE(session->recording().keys.empty());
+    const std::string text = engine::writeInputScript(session->recording());
+    auto replay = open(text.substr(text.find('\n', text.find("screen")) + 1));
+    while (!replay->reached(4.5)) replay->step();
+    EXPECT_EQ(hero(*replay), (engine::Vector3{-3.0f, -1.0f, 0.0f}));
+}
+
+/// A recording of a session with undos replays to the same board.
+TEST_F(UndoHintTest, ARecordingWithUndoReplaysToTheSameBoard) {
+    auto session = open(std::string(twoStepsUp) + "4.0 key undo\n4.5 swipe 960 540 right 200\n");
+    while (!session->reached(5.5)) session->step();
+    const fs::path recording = data_ / "recording.txt";
+    std::string error;
+    ASSERT_TRUE(session->writeRecording(recording, error)) << error;
+    EXPECT_NE(engine::writeInputScript(session->recording()).find("key undo"), std::string::npos);
+    auto replay = open(engine::writeInputScript(session->recording()).substr(std::string("# Six Realms input script\nscreen 1920 1080\n").size()));
+    while (!replay->reached(5.5)) replay->step();
+    EXPECT_EQ(firstDifference(boardOf(replay->world()), boardOf(session->world())), "");
+    EXPECT_EQ(hero(*replay), (engine::Vector3{-2.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(UndoHintTest, AHintPointsTheFingerTheWayOfTheNextStepOfAShortestSolution) {
+    const engine::LogCapture log;
+    // From (-3, 0) the way on is right, round the corner.
+    auto session = open(std::string(twoStepsUp) + "3.5 key hint\n");
+    while (!session->reached(3.8)) session->step();
+    EXPECT_TRUE(log.contains("hint: right")) << (log.lines().empty() ? "" : log.lines().back().text);
+    const engine::GameObject* finger = session->world().findByName("Finger");
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->getComponent<engine::Image>()->enabled());
+    const engine::UIElement* place = finger->getComponent<engine::UIElement>();
+    EXPECT_GT(place->offsetMin.x, -168.0f);  // swept rightwards from its authored place
+    EXPECT_EQ(place->offsetMin.y, -48.0f);
+}
+
+TEST_F(UndoHintTest, ALostBoardHasNoHintAndTheTitleSuggestsARetry) {
+    const engine::LogCapture log;
+    // Level 4: the third tile right of the hero is a death tile; the hint comes while the hero lies dead, before
+    // the level reloads.
+    auto session = open("2.0 swipe 960 540 right 200\n2.5 swipe 960 540 right 200\n3.0 swipe 960 540 right 200\n"
+                        "3.6 key hint\n",
+                        "LevelForest_04_Scene");
+    while (!session->reached(3.5)) session->step();
+    const sixrealms::InterfaceManager* ui = sixrealms::InterfaceManager::findInScene(session->world());
+    ASSERT_NE(ui, nullptr);
+    const std::string title = ui->titleText()->text;
+    while (!session->reached(3.8)) session->step();
+    EXPECT_TRUE(log.contains("no hint: the board is lost"));
+    EXPECT_NE(ui->titleText()->text, title);
+    EXPECT_FALSE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
+}
+
+}  // namespace
+}  // namespace sixrealmstest

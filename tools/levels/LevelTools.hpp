@@ -1,0 +1,49 @@
+// LevelTools.hpp: the level lint and the difficulty report, level by level from the build list.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.hpp"
+
+namespace leveltools {
+
+/// The swipes of a script: its presses, as a hand-written solution has one per move.
+std::size_t swipeCount(const engine::InputScript& script);
+/// A number of states for --budget: a whole number above 0.
+bool parseStates(const std::string& text, std::uint64_t& states);
+
+/// The level scenes of the build list ("Level…_Scene"), in build order.
+std::vector<std::string> levelScenes(const std::filesystem::path& assets);
+
+struct LintOptions {
+    std::filesystem::path assets;
+    /// Empty: every level of the build list.
+    std::vector<std::string> scenes;
+    /// States the solver may explore per level.
+    std::uint64_t solverBudget = 20000;
+};
+
+struct LintFinding {
+    std::string scene;
+    bool fault = true;  ///< false: only reported (a shorter solution than the shipped one)
+    std::string message;
+};
+
+std::vector<LintFinding> lintLevels(const LintOptions& options);
+
+struct ReportOptions {
+    std::filesystem::path assets;
+    /// States the exhaustive search may explore per level.
+    std::uint64_t budget = 50000;
+};
+
+/// The difficulty report as Markdown; its first lines carry a fingerprint of every level's files.
+std::string levelsReport(const ReportOptions& options);
+/// The fingerprint line the report of today's levels starts with (cheap: no search).
+std::string reportFingerprint(const std::filesystem::path& assets);
+
+}  // namespace leveltools

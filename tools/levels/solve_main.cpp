@@ -1,0 +1,158 @@
+// solve_main.cpp: sixrealms-solve: the shortest solution of a level, as an input script.
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Scripts/GameComponents.hpp"
+#include "engine/EngineComponents.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/headless/Solver.hpp"
+#include "tools/levels/LevelTools.hpp"
+
+namespace {
+
+constexpr std::uint64_t defaultBudget = 200000;
+
+std::string usageText() {
+    return "usage: sixrealms-solve --scene NAME [--assets DIR] [--budget STATES] [--out FILE]\n"
+           "                       [--prefix FILE] [--seconds T] [--first]\n"
+           "\n"
+           "Searches the swipes (and, on boards with timed pieces, the waits) a player can make on the level,\n"
+           "exploring each board state once, and prints the shortest solution as an input script.\n"
+           "\n"
+           "  --scene NAME      the level scene, e.g. LevelForest_03_Scene\n"
+           "  --assets DIR      the assets folder (default: the source tree's assets/)\n"
+           "  --budget STATES   states to explore at most (default 200000; more than 0)\n"
+           "  --out FILE        write the solution to FILE instead of standard output\n"
+           "  --prefix FILE     an input script of play to replay first; the search starts where it leaves\n"
+           "                    the board (the game's hints)\n"
+           "  --seconds T       give up after T seconds of search\n"
+           "  --first           print only the first move (up, down, left, right or wait), or why there is none\n"
+           "  --help            this text\n"
+           "\n"
+           "Exit status: 0 solved (states explored on standard error), 1 no solution within the budget,\n"
+           "2 bad input (the message names the level).\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::registerEngineComponents();
+    sixrealms::registerGameComponents();
+    engine::SolveOptions options;
+    options.run.assets = SIXREALMS_ASSET_DIR;
+    options.stateBudget = defaultBudget;
+    std::optional<std::string> out;
+    bool first = false;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << usageText();
+            return 0;
+        }
+        if (option == "--first") {
+            first = true;
+            continue;
+        }
+        if (option != "--scene" && option != "--assets" && option != "--budget" && option != "--out" &&
+            option != "--prefix" && option != "--seconds") {
+            std::cerr << "sixrealms-solve: unknown option " << option << "\n" << usageText();
+            return engine::exitBadInput;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            std::cerr << "sixrealms-solve: " << option << " needs a value\n";
+            return engine::exitBadInput;
+        }
+        const std::string& value = args[++i];
+        if (option == "--scene") {
+            options.run.scene = value;
+        } else if (option == "--assets") {
+            options.run.assets = value;
+        } else if (option == "--out") {
+            out = value;
+        } else if (option == "--prefix") {
+            auto loaded = engine::loadInputScript(value);
+            if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) {
+                std::cerr << "sixrealms-solve: " << error->message << "\n";
+                return engine::exitBadInput;
+            }
+            options.prefix = std::get<engine::InputScript>(loaded);
+        } else if (option == "--seconds") {
+            double seconds = 0.0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (error != std::errc() || end != value.data() + value.size() || !(seconds > 0.0)) {
+                std::cerr << "sixrealms-solve: --seconds wants a number of seconds above 0: " << value << "\n";
+                return engine::exitBadInput;
+            }
+            options.secondsBudget = seconds;
+        } else {
+            // 0 is read, and refused by the solver with the level's name.
+            if (value != "0" && !leveltools::parseStates(value, options.stateBudget)) {
+                std::cerr << "sixrealms-solve: --budget wants a whole number of states: " << value << "\n";
+                return engine::exitBadInput;
+            }
+            if (value == "0") options.stateBudget = 0;
+        }
+    }
+    if (options.run.scene.empty()) {
+        std::cerr << "sixrealms-solve: --scene NAME is needed\n" << usageText();
+        return engine::exitBadInput;
+    }
+    engine::SolveResult result;
+    {
+        // The game's own log lines (a missing sprite, a level without music) are no concern of the solver's.
+        const engine::LogCapture quiet;
+        result = engine::solve(options);
+    }
+    using Status = engine::SolveResult::Status;
+    if (first) {
+        // One word for the game's hint: the move, or why there is none.
+        switch (result.status) {
+            case Status::Solved:
+                std::cout << (result.moves.empty() ? "solved" : engine::boardMoveName(result.moves.front())) << "\n";
+                return engine::exitSuccess;
+            case Status::Lost: std::cout << "the board is lost\n"; break;
+            case Status::OutOfBudget: std::cout << "out of time\n"; break;
+            case Status::Unsolvable: std::cout << "the exit can no longer be reached\n"; break;
+            case Status::BadInput:
+            case Status::Inconsistent: std::cout << result.error << "\n"; break;
+        }
+        return result.status == Status::BadInput ? engine::exitBadInput : engine::exitFailure;
+    }
+    switch (result.status) {
+        case Status::BadInput:
+            std::cerr << "sixrealms-solve: " << result.error << "\n";
+            return engine::exitBadInput;
+        case Status::Inconsistent:
+            std::cerr << "sixrealms-solve: " << result.error << "\n";
+            return engine::exitFailure;
+        case Status::Lost:
+        case Status::OutOfBudget:
+            std::cerr << options.run.scene << ": no solution within " << options.stateBudget << " states\n";
+            return engine::exitFailure;
+        case Status::Unsolvable:
+            std::cerr << options.run.scene << ": no solution within " << options.stateBudget << " states (all "
+                      << result.explored << " reachable states explored)\n";
+            return engine::exitFailure;
+        case Status::Solved: break;
+    }
+    const std::string script = engine::solutionScript(result, options.run.scene);
+    if (out) {
+        std::ofstream file(*out, std::ios::binary | std::ios::trunc);
+        file << script;
+        file.close();
+        if (!file) {
+            std::cerr << "sixrealms-solve: cannot write " << *out << "\n";
+            return engine::exitBadInput;
+        }
+    } else {
+        std::cout << script;
+    }
+    std::cerr << options.run.scene << ": " << result.moves.size() << " moves, " << result.explored
+              << " states explored (" << result.reloads << " loads, " << result.walkBacks
+              << " moves walking back)\n";
+    return engine::exitSuccess;
+}
