@@ -80,6 +80,8 @@ protected:
         options.scene = scene;
         options.input = file;
         options.dataDir = data_;
+        // Recorded, as --record does, so that a test can replay what the player did.
+        options.record = data_ / ("recording-" + std::to_string(scripts_) + ".txt");
         options.hintSolver = SIXREALMS_SOLVER;
         options.showHint = [](engine::World& world, std::optional<engine::Vector2> direction) {
             sixrealms::InterfaceManager::showHint(world, direction);
