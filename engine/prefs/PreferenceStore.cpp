@@ -155,6 +155,9 @@ PreferenceStore::SaveHook PreferenceStore::setSaveHookForTests(SaveHook hook) {
 }
 
 void PreferenceStore::load() {
+    // A temporary beside the file is what a save killed before its rename left; the file itself is complete.
+    std::error_code ignored;
+    fs::remove(DurableFile::temporaryPathFor(file_), ignored);
     DurableFile::ReadResult read = DurableFile::read(file_, maxFileBytes);
     if (read.status == DurableFile::ReadStatus::Missing) return;
     if (read.status == DurableFile::ReadStatus::Unreadable) return setAsideUnreadable(read.error);
