@@ -41,13 +41,19 @@ bool MonkeyInput::chance(int percent) { return below(100) < percent; }
 
 Vector2 MonkeyInput::anyPoint() {
     if (chance(8)) {  // off the screen, past any edge
-        return {between(-kOffScreenMargin, screen_.x + kOffScreenMargin),
-                chance(50) ? between(-kOffScreenMargin, 0.0f) : between(screen_.y, screen_.y + kOffScreenMargin)};
+        const float x = between(-kOffScreenMargin, screen_.x + kOffScreenMargin);
+        const float y = chance(50) ? between(-kOffScreenMargin, 0.0f) : between(screen_.y, screen_.y + kOffScreenMargin);
+        return {x, y};
     }
     // Whole pixels mostly, as a mouse gives them; touch screens give fractions.
-    if (chance(50)) return {static_cast<float>(below(static_cast<int>(screen_.x))),
-                            static_cast<float>(below(static_cast<int>(screen_.y)))};
-    return {between(0.0f, screen_.x), between(0.0f, screen_.y)};
+    if (chance(50)) {
+        const int x = below(static_cast<int>(screen_.x));
+        const int y = below(static_cast<int>(screen_.y));
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+    const float x = between(0.0f, screen_.x);
+    const float y = between(0.0f, screen_.y);
+    return {x, y};
 }
 
 int MonkeyInput::idleFinger(bool touch) {
@@ -68,30 +74,49 @@ void MonkeyInput::press(int pointerId, Vector2 at, int frames, Vector2 velocity,
 }
 
 void MonkeyInput::startGesture(std::vector<PointerEvent>& out) {
+    // Each draw from the generator is its own statement: the order in which a call's arguments are worked out
+    // differs between compilers, and the events must not.
     const bool touch = chance(60);
     const int kind = below(100);
-    if (kind < 35) {  // tap
-        press(idleFinger(touch), anyPoint(), 1 + below(kLongestTapFrames), {}, out);
-    } else if (kind < 65) {  // swipe in any direction, at any speed
-        const Vector2 velocity{between(-kFastestSwipePixelsPerFrame, kFastestSwipePixelsPerFrame),
-                               between(-kFastestSwipePixelsPerFrame, kFastestSwipePixelsPerFrame)};
-        press(idleFinger(touch), anyPoint(), 1 + below(kLongestSwipeFrames), velocity, out);
-    } else if (kind < 78) {  // hold, trembling a little
-        press(idleFinger(touch), anyPoint(), kShortestHoldFrames + below(kLongestHoldFrames - kShortestHoldFrames),
-              {between(-2.0f, 2.0f), between(-2.0f, 2.0f)}, out);
+    if (kind < 78) {  // one pointer: a tap, a swipe in any direction at any speed, or a hold trembling a little
+        const int id = idleFinger(touch);
+        const Vector2 at = anyPoint();
+        if (kind < 35) {
+            const int frames = 1 + below(kLongestTapFrames);
+            press(id, at, frames, {}, out);
+        } else if (kind < 65) {
+            const float dx = between(-kFastestSwipePixelsPerFrame, kFastestSwipePixelsPerFrame);
+            const float dy = between(-kFastestSwipePixelsPerFrame, kFastestSwipePixelsPerFrame);
+            const int frames = 1 + below(kLongestSwipeFrames);
+            press(id, at, frames, {dx, dy}, out);
+        } else {
+            const float dx = between(-2.0f, 2.0f);
+            const float dy = between(-2.0f, 2.0f);
+            const int frames = kShortestHoldFrames + below(kLongestHoldFrames - kShortestHoldFrames);
+            press(id, at, frames, {dx, dy}, out);
+        }
     } else if (kind < 86) {  // several fingers at once, up to all ten
         const int fingers = 2 + below(kFingers - 1);
         const int frames = 1 + below(kLongestHoldFrames);
-        for (int i = 0; i < fingers; ++i) press(idleFinger(true), anyPoint(), frames + below(3), {}, out);
+        for (int i = 0; i < fingers; ++i) {
+            const int id = idleFinger(true);
+            const Vector2 at = anyPoint();
+            const int extra = below(3);
+            press(id, at, frames + extra, {}, out);
+        }
     } else if (kind < 92) {  // a press never released: the pointer stays down until something presses it again
         const int id = idleFinger(touch);
-        press(id, anyPoint(), 0, {}, out);
+        const Vector2 at = anyPoint();
+        press(id, at, 0, {}, out);
     } else if (kind < 97) {  // a release of a pointer that may not be down
         const int id = kFirstPointer + below(kPointerCount);
         finger(id) = {};
-        out.push_back({PointerAction::Up, anyPoint(), id});
+        const Vector2 at = anyPoint();
+        out.push_back({PointerAction::Up, at, id});
     } else {  // a move with nothing pressed
-        out.push_back({PointerAction::Move, anyPoint(), kFirstPointer + below(kPointerCount)});
+        const Vector2 at = anyPoint();
+        const int id = kFirstPointer + below(kPointerCount);
+        out.push_back({PointerAction::Move, at, id});
     }
 }
 
