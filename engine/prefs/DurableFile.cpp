@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/prefs/FileCallHook.hpp"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Call = FileCallHook::Call;
 
 constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
@@ -80,9 +83,18 @@ bool readAll(int fd, std::size_t maxBytes, std::string& contents, std::string& e
 
 // ---- Writing --------------------------------------------------------------------------------------------
 
+/// Every system call of a save passes the test seam first; a fault set there fails the call with its errno.
+bool faulted(Call call) {
+    const int fault = FileCallHook::before(call);
+    if (fault != 0) errno = fault;
+    return fault != 0;
+}
+
+int removeFile(const fs::path& file) { return faulted(Call::Remove) ? -1 : ::unlink(file.c_str()); }
+
 bool writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
-        const ssize_t count = ::write(fd, contents.data(), contents.size());
+        const ssize_t count = faulted(Call::Write) ? -1 : ::write(fd, contents.data(), contents.size());
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return false;
         contents.remove_prefix(static_cast<std::size_t>(count));
@@ -91,8 +103,8 @@ bool writeAll(int fd, std::string_view contents) {
 }
 
 bool syncFolder(const fs::path& folder, std::string& error) {
-    Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!descriptor.valid() || ::fsync(descriptor.get()) != 0) {
+    Descriptor descriptor(faulted(Call::OpenFolder) ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor.valid() || faulted(Call::SyncFolder) || ::fsync(descriptor.get()) != 0) {
         error = "cannot sync folder " + quoted(folder) + ": " + lastSystemReason();
         return false;
     }
@@ -115,7 +127,11 @@ bool ensureFolder(const fs::path& folder, std::string& error) {
     std::error_code failure;
     if (fs::is_directory(folder, failure)) return true;
     const std::vector<fs::path> missing = missingFolders(folder);
-    fs::create_directories(folder, failure);
+    if (faulted(Call::CreateFolder)) {
+        failure = std::error_code(errno, std::generic_category());
+    } else {
+        fs::create_directories(folder, failure);
+    }
     if (failure) {
         error = "cannot create folder " + quoted(folder) + ": " + failure.message();
         return false;
@@ -131,11 +147,19 @@ bool writeTemporary(const fs::path& temporary, std::string_view contents, std::s
         error = std::string("cannot ") + step + " " + quoted(temporary) + ": " + lastSystemReason();
         return false;
     };
-    ::unlink(temporary.c_str());  // a leftover from a crash; if it cannot go, creating below says why
-    Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
+    removeFile(temporary);  // a leftover from a crash; if it cannot go, creating below says why
+    Descriptor descriptor(faulted(Call::Create)
+                              ? -1
+                              : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
     if (!descriptor.valid()) return fail("create");
     if (!writeAll(descriptor.get(), contents)) return fail("write");
-    if (::fsync(descriptor.get()) != 0) return fail("sync");
+    if (faulted(Call::Sync) || ::fsync(descriptor.get()) != 0) return fail("sync");
+    if (faulted(Call::Close)) {
+        const int fault = errno;
+        descriptor.closeChecked();
+        errno = fault;
+        return fail("close");
+    }
     if (!descriptor.closeChecked()) return fail("close");
     return true;
 }
@@ -186,13 +210,13 @@ bool DurableFile::replace(const fs::path& file, std::string_view contents, const
     const fs::path temporary = temporaryPathFor(file);
     if (!ensureFolder(folder, error)) return false;
     if (!writeTemporary(temporary, contents, error)) {
-        ::unlink(temporary.c_str());
+        removeFile(temporary);
         return false;
     }
     notify(hook, Stage::TemporaryWritten);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (faulted(Call::Rename) || ::rename(temporary.c_str(), file.c_str()) != 0) {
         error = "cannot rename " + quoted(temporary) + " over it: " + lastSystemReason();
-        ::unlink(temporary.c_str());
+        removeFile(temporary);
         return false;
     }
     notify(hook, Stage::Renamed);
