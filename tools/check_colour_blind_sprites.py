@@ -234,13 +234,15 @@ def groups(sprites):
                                   ("death tile", [floor, sprites.prefab_layer("DeathTile.json")]),
                                   ("jumper", [floor, sprites.prefab_layer("Jumper.json")])]))
     found.append(("walls", [("wall", [floor, wall]),
-                            ("hero wall", [floor, sprites.prefab_layer("PlayerWall.json")])]))
+                            ("hero wall", [floor, sprites.prefab_layer("PlayerWall.json")]),
+                            ("enemy wall", [floor, sprites.prefab_layer("EnemyWall.json")])]))
     for region in REGION_NAMES:
         ground = f"{region}_platform_floor"
         found.append((f"{region} board tiles", [
             ("floor", [ground]), ("death tile", [ground, f"{region}_platform_deathtile"]),
             ("jumper", [ground, f"{region}_platform_jumper"]), ("wall", [f"{region}_platform_wall"]),
-            ("hero wall", [ground, f"{region}_platform_herowall"]), ("hole", [f"{region}_platform_hole"])]))
+            ("hero wall", [ground, f"{region}_platform_herowall"]),
+            ("enemy wall", [ground, f"{region}_platform_enemywall"]), ("hole", [f"{region}_platform_hole"])]))
         kinds = ["button_up", "button_down", "minibutton_up", "minibutton_down", "crystal", "block"] + [
             f"block{n}" for n in range(5)]
         for kind in kinds:

@@ -732,6 +732,21 @@ def paint_hero_wall(region):
     return c
 
 
+def paint_enemy_wall(region):
+    """An enemy wall: a fence of three pointed stakes tied by a crossbar, on clear ground; the hero walks through
+    it, enemies do not."""
+    c = Canvas()
+    for left in (2, 7, 12):
+        c.rect(left - 1, 4, left + 1, 14, WOOD)
+        c.rect(left + 1, 4, left + 1, 14, DARK_WOOD)
+        c.put(left, 2, WOOD)
+        c.rect(left - 1, 3, left + 1, 3, WOOD)
+    c.rect(0, 7, 15, 8, DARK_WOOD)
+    c.rect(0, 11, 15, 11, DARK_WOOD)
+    c.outline()
+    return c
+
+
 def paint_peak(frame):
     """A spike trap: a riveted steel plate with four holes; frame 1 shows the spikes halfway out, frame 2 all out."""
     c = Canvas()
@@ -1015,6 +1030,7 @@ def region_platform(pack, region):
                     (f"{pack}_deathtile", lambda: paint_death_tile(region)),
                     (f"{pack}_jumper", lambda: paint_jumper(region)),
                     (f"{pack}_herowall", lambda: paint_hero_wall(region)),
+                    (f"{pack}_enemywall", lambda: paint_enemy_wall(region)),
                     (f"{pack}_hole", lambda: paint_hole(region))]
 
 
