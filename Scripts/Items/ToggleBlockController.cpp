@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Scripts/Extensions/TileMove.hpp"
-#include "Scripts/Items/ItemLook.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/ToggleButtonController.hpp"
+#include "Scripts/Scenes/SpriteLookX.hpp"
 
 namespace sixrealms {
 
@@ -99,8 +99,10 @@ void ToggleBlockController::RefreshSprite() {
     if (!spriteRenderer_) spriteRenderer_ = gameObject().getComponentInChildren<engine::SpriteRenderer>();
     std::string type = blockType;
     if (!toggleCrystals_.empty()) type += std::to_string(toggleCrystalCount_);
-    ItemLook::show(*this, spriteRenderer_.get(),
-                   {ItemLook::pack(Region, spritePackSuffix), type, std::nullopt, colorIndex(Color)}, reported_);
+    SpriteLookX::show(*this, spriteRenderer_.get(),
+                      SpriteLookX::name({SpriteLookX::regionPack(Region, spritePackSuffix), type,
+                                         std::to_string(colorIndex(Color))}),
+                      reported_);
 }
 
 }  // namespace sixrealms

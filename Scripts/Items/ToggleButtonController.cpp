@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "Scripts/Items/ItemLook.hpp"
+#include "Scripts/Scenes/SpriteLookX.hpp"
 #include "engine/physics/BoxCollider.hpp"
 
 namespace sixrealms {
@@ -58,10 +58,10 @@ void ToggleButtonController::flip() {
 void ToggleButtonController::RefreshSprite() {
     if (!spriteRenderer_) spriteRenderer_ = gameObject().getComponentInChildren<engine::SpriteRenderer>();
     const std::string_view group = IsToggled ? toggledGroup : untoggledGroup;
-    ItemLook::show(*this, spriteRenderer_.get(),
-                   {ItemLook::pack(Region, spritePackSuffix), std::string(buttonType), std::string(group),
-                    colorIndex(Color)},
-                   reported_);
+    SpriteLookX::show(*this, spriteRenderer_.get(),
+                      SpriteLookX::name({SpriteLookX::regionPack(Region, spritePackSuffix), buttonType, group,
+                                         std::to_string(colorIndex(Color))}),
+                      reported_);
 }
 
 }  // namespace sixrealms

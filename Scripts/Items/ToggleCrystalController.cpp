@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Scripts/Items/ItemLook.hpp"
+#include "Scripts/Scenes/SpriteLookX.hpp"
 #include "engine/scene/World.hpp"
 
 namespace sixrealms {
@@ -30,8 +30,10 @@ void ToggleCrystalController::onTriggerExit(engine::BoxCollider& /*other*/) {
 
 void ToggleCrystalController::RefreshSprite() {
     if (!spriteRenderer_) spriteRenderer_ = gameObject().getComponentInChildren<engine::SpriteRenderer>();
-    ItemLook::show(*this, spriteRenderer_.get(),
-                   {ItemLook::pack(Region, spritePackSuffix), crystalType, std::nullopt, colorIndex(Color)}, reported_);
+    SpriteLookX::show(*this, spriteRenderer_.get(),
+                      SpriteLookX::name({SpriteLookX::regionPack(Region, spritePackSuffix), crystalType,
+                                         std::to_string(colorIndex(Color))}),
+                      reported_);
 }
 
 void ToggleCrystalController::Destroy() { world().destroy(gameObject()); }

@@ -9,10 +9,10 @@
 #include "Scripts/Extensions/IPairingEnemy.hpp"
 #include "Scripts/Extensions/SceneManagerExtensions.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
-#include "Scripts/Items/ItemLook.hpp"
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
+#include "Scripts/Scenes/SpriteLookX.hpp"
 #include "Scripts/Scenes/TriggerBridge.hpp"
 #include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/World.hpp"
@@ -160,9 +160,10 @@ void TogglePlatformController::RefreshControle() {
         drawer->size = geometry_.spriteSize;
         drawer->pivot = centreOfATile;
     }
-    ItemLook::show(*this, spriteRenderer_.get(),
-                   {ItemLook::pack(Region, spritePackSuffix), bridgeType, geometry_.spriteGroup, colorIndex(Color)},
-                   reported_);
+    SpriteLookX::show(*this, spriteRenderer_.get(),
+                      SpriteLookX::name({SpriteLookX::regionPack(Region, spritePackSuffix), bridgeType,
+                                         geometry_.spriteGroup, std::to_string(colorIndex(Color))}),
+                      reported_);
     isMoved_ = IsParcelAtTheEnd;
     bridge->setPosition(isMoved_ ? geometry_.platformEndPos : geometry_.platformStartPos);
     shapeHole(isMoved_ ? geometry_.holeEndPos : geometry_.holeStartPos, geometry_.holeSetUpScale);

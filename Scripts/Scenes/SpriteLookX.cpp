@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Scripts/Scenes/ResourcesManager.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 
 namespace sixrealms {
@@ -36,6 +37,12 @@ void SpriteLookX::show(engine::SpriteRenderer* drawer, const std::string& sprite
     const engine::SpriteAsset* sprite = catalogue->findSprite(spriteName);
     if (!sprite) report("no sprite", "finds no sprite \"" + spriteName + "\"; it shows none");
     drawer->sprite = sprite ? sprite->name : std::string();
+}
+
+void SpriteLookX::show(const engine::Component& owner, engine::SpriteRenderer* drawer, const std::string& spriteName,
+                       engine::ErrorOnce& reported) {
+    const std::string where = std::string(owner.typeName()) + " on \"" + owner.gameObject().path() + "\" ";
+    show(drawer, spriteName, [&](std::string_view, const std::string& line) { reported(where + line); });
 }
 
 }  // namespace sixrealms

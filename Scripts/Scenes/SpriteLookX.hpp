@@ -6,7 +6,12 @@
 #include <string_view>
 
 #include "Scripts/Extensions/Region.hpp"
+#include "engine/core/ErrorOnce.hpp"
 #include "engine/view/SpriteRenderer.hpp"
+
+namespace engine {
+class Component;
+}  // namespace engine
 
 namespace sixrealms {
 
@@ -25,6 +30,10 @@ public:
     /// Shows the sprite called `spriteName` on `drawer`. A drawer, a catalogue or a sprite that is missing is
     /// reported; a missing sprite leaves the drawer showing nothing rather than a look that says the wrong thing.
     static void show(engine::SpriteRenderer* drawer, const std::string& spriteName, const Report& report);
+    /// The same for a piece that keeps no report of its own: each line names the owner's object and is logged
+    /// once through `reported`, every missing name once (a piece whose looks change can miss several).
+    static void show(const engine::Component& owner, engine::SpriteRenderer* drawer, const std::string& spriteName,
+                     engine::ErrorOnce& reported);
 };
 
 }  // namespace sixrealms

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Scripts/Extensions/Layers.hpp"
+#include "Scripts/Items/ToggleButtonController.hpp"
+#include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "tests/Scripts/Enemies/RoyalBoard.hpp"
 
@@ -211,6 +213,50 @@ TEST(KingControllerTest, ADeathTouchFadesTheKingOutSendsHimHomeAndHeCanBeSavedAg
     EXPECT_EQ(positionOf(run.king()), Vector2(1.0f, 1.0f));
     EXPECT_EQ(run.king().State, KingState::Save);
     EXPECT_EQ(run.king().Sprite->sprite, "king_spawn_0");
+}
+
+
+// A royal walks on a switch with his whole body: his own box and the touch box of his tree enter it together. A
+// button flipped by both would stay as it was, so the touch box carries the name buttons let pass,
+// "DeathTouchEnemy", and only the royal himself flips it.
+TEST(RoyalOnSwitchesTest, AKingOrTheQueenWalkingOntoAButtonFlipsItOnceAndHoldsACrystal) {
+    struct Case {
+        const char* royal;
+        char mark;
+    };
+    for (const Case c : {Case{"King", 'Z'}, Case{"Queen", 'Y'}}) {
+        SCOPED_TRACE(c.royal);
+        const std::string row = std::string("#") + c.mark + ".rc#";
+        HeroBoard board;
+        ASSERT_TRUE(board.load(
+            {.rows = {"######", row, "######"},
+             .legend = royalLegend(5) + R"(,
+                 "r": {"prefab": "prefabs/ToggleButton.json", "name": "ToggleButton",
+                       "components": {"ToggleButtonController": {"Color": "Red"}}},
+                 "c": {"prefab": "prefabs/ToggleCrystal.json", "name": "ToggleCrystal",
+                       "components": {"ToggleCrystalController": {"Color": "Red"}}})"}));
+        auto& button = board.fixture.component<sixrealms::ToggleButtonController>("ToggleButton");
+        auto& crystal = board.fixture.component<sixrealms::ToggleCrystalController>("ToggleCrystal");
+        int flips = 0;
+        button.Toggled.subscribe([&](engine::Object*) { ++flips; });
+        std::vector<bool> lit;
+        crystal.Toggled.subscribe([&](engine::Object*) { lit.push_back(crystal.IsToggled); });
+        // Three steps to the crystal, then two pauses on it.
+        std::vector<Vector2> walk = {Vector2::right(), Vector2::right(), Vector2::right(), Vector2(), Vector2()};
+        if (std::string(c.royal) == "King") {
+            board.fixture.component<KingController>("King").Directions = walk;
+        } else {
+            board.fixture.component<sixrealms::QueenController>("Queen").Directions = walk;
+        }
+        const Vector2 crystalTile = positionOf(crystal);
+        engine::GameObject& royal = board.fixture.object(c.royal);
+        ASSERT_TRUE(runUntil(board.fixture, [&] { return royal.position().xy() == crystalTile; }));
+        board.fixture.seconds(0.1);
+        EXPECT_TRUE(button.IsToggled) << "walked over once, the button is flipped";
+        EXPECT_EQ(flips, 1);
+        EXPECT_TRUE(crystal.IsToggled);
+        EXPECT_EQ(lit, std::vector<bool>{true}) << "the crystal lights once however many boxes enter it";
+    }
 }
 
 }  // namespace
