@@ -303,8 +303,8 @@ int firstUnshippedForestLevel() {
 TEST(ShippedScenesTest, TheSelectionNumbersItsButtonsAndSaysWhenALevelIsNotShippedYet) {
     const int frontier = firstUnshippedForestLevel();
     if (frontier == 0) GTEST_SKIP() << "every Forest level ships";
-    char button[] = "Buttons/Level00";
-    std::snprintf(button + sizeof(button) - 3, 3, "%02d", frontier);
+    const std::string button =
+        std::string(frontier < 10 ? "Buttons/Level0" : "Buttons/Level") + std::to_string(frontier);
     const Vector2 screens[] = {{1920.0f, 1080.0f}, {1280.0f, 640.0f}};
     for (const Vector2 screen : screens) {
         SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
