@@ -1,4 +1,4 @@
-// ItemLook.cpp: the catalogue lookups of the switches, blocks and bridges.
+// ItemLook.cpp: the catalogue lookups of the board items.
 #include "Scripts/Items/ItemLook.hpp"
 
 #include <cctype>
@@ -24,6 +24,15 @@ std::string ItemLook::pack(Region region, std::string_view suffix) {
 
 void ItemLook::show(const engine::Component& owner, engine::SpriteRenderer* renderer, const ItemSprite& sprite,
                     engine::ErrorOnce& reported) {
+    show(owner, renderer, sprite.name(), [&sprite](const ResourcesManager& catalogue) {
+        return sprite.group ? catalogue.GetSprite(sprite.pack, sprite.type, *sprite.group, sprite.index)
+                            : catalogue.GetSprite(sprite.pack, sprite.type, sprite.index);
+    }, reported);
+}
+
+void ItemLook::show(const engine::Component& owner, engine::SpriteRenderer* renderer, const std::string& name,
+                    const std::function<const engine::SpriteAsset*(const ResourcesManager&)>& lookup,
+                    engine::ErrorOnce& reported) {
     const std::string where = std::string(owner.typeName()) + " on \"" + owner.gameObject().path() + "\": ";
     if (!renderer) {
         reported(where + "no SpriteRenderer in its tree; it shows nothing");
@@ -34,11 +43,9 @@ void ItemLook::show(const engine::Component& owner, engine::SpriteRenderer* rend
         reported(where + "no ResourcesManager; it keeps its look");
         return;
     }
-    const engine::SpriteAsset* found =
-        sprite.group ? catalogue->GetSprite(sprite.pack, sprite.type, *sprite.group, sprite.index)
-                     : catalogue->GetSprite(sprite.pack, sprite.type, sprite.index);
+    const engine::SpriteAsset* found = lookup(*catalogue);
     if (!found) {
-        reported(where + "no sprite \"" + sprite.name() + "\" in the catalogue; it shows none");
+        reported(where + "no sprite \"" + name + "\" in the catalogue; it shows none");
         renderer->sprite.clear();
         return;
     }

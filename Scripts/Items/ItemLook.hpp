@@ -1,6 +1,7 @@
-// ItemLook.hpp: how the colour-keyed board items show themselves: their region's pack and a catalogue sprite.
+// ItemLook.hpp: how board items show themselves: their region's pack and a catalogue sprite.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,12 @@
 namespace engine {
 class Component;
 class SpriteRenderer;
+struct SpriteAsset;
 }  // namespace engine
 
 namespace sixrealms {
+
+class ResourcesManager;
 
 /// One name asked of the catalogue: pack, type, an optional group and the index, joined by "_".
 struct ItemSprite {
@@ -36,6 +40,10 @@ public:
     /// the wrong thing; that, a missing renderer and a missing catalogue are each logged once through
     /// `reported` (each missing name once), naming the owner's object.
     static void show(const engine::Component& owner, engine::SpriteRenderer* renderer, const ItemSprite& sprite,
+                     engine::ErrorOnce& reported);
+    /// The same for a name that `lookup` asks the catalogue by its own parts; `name` is what it asks for.
+    static void show(const engine::Component& owner, engine::SpriteRenderer* renderer, const std::string& name,
+                     const std::function<const engine::SpriteAsset*(const ResourcesManager&)>& lookup,
                      engine::ErrorOnce& reported);
 };
 
