@@ -61,8 +61,8 @@ TEST(RailwayControllerTest, ALookThatCannotBeShownIsReportedOnceAndABareMarkerSa
         const char* error;  // the one error line's telling part, or nothing
     };
     const Case cases[] = {
-        {"a crossing no sprite is drawn for", true, true, "", "\"Items/Rail\": no sprite \"railway_upup\""},
-        {"no catalogue in the scene", false, true, "authored", "\"Items/Rail\": no ResourcesManager"},
+        {"a crossing no sprite is drawn for", true, true, "", "\"Items/Rail\" finds no sprite \"railway_upup\""},
+        {"no catalogue in the scene", false, true, "authored", "\"Items/Rail\" finds no ResourcesManager"},
         {"no sprite drawer: a bare marker", true, false, nullptr, nullptr},
     };
     for (const Case& c : cases) {
