@@ -2,6 +2,7 @@
 #include "Scripts/Enemies/EnemyFollowingController.hpp"
 #include "Scripts/Enemies/EnemyLoopingController.hpp"
 #include "Scripts/Enemies/EnemyMagnetController.hpp"
+#include "Scripts/Enemies/EnemyPairingController.hpp"
 #include "Scripts/Enemies/EnemyRunningController.hpp"
 #include "Scripts/Enemies/EnemyWaitingController.hpp"
 #include "Scripts/Enemies/KingController.hpp"
@@ -20,6 +21,7 @@ void registerEnemiesComponents() {
     registry.add<EnemyLoopingController>("EnemyLoopingController");
     registry.add<EnemyFollowingController>("EnemyFollowingController");
     registry.add<EnemyMagnetController>("EnemyMagnetController");
+    registry.add<EnemyPairingController>("EnemyPairingController");
 }
 
 }  // namespace sixrealms

@@ -2,17 +2,20 @@
 #include "Scripts/Items/DogTunnelController.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "Scripts/Character/DogController.hpp"
 #include "Scripts/Character/FollowerController.hpp"
+#include "Scripts/Enemies/EnemyPairingController.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/ResourcesManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/World.hpp"
 #include "engine/view/Animator.hpp"
 #include "engine/view/SpriteRenderer.hpp"
 
@@ -83,6 +86,12 @@ void DogTunnelController::ChangeDirection(bool isRight) {
 // --- the dispatch --------------------------------------------------------------------------------------------
 
 void DogTunnelController::onTriggerEnter(engine::BoxCollider& other) {
+    if (other.gameObject().name().starts_with(pairingEnemyPrefix)) {
+        if (EnemyPairingController* enemy = other.gameObject().getComponent<EnemyPairingController>()) {
+            dispatchPairingEnemy(*enemy);
+        }
+        return;
+    }
     PlayerController* h = hero();
     FollowerController* f = follower();
     if (!h || !f) return;
@@ -109,7 +118,7 @@ void DogTunnelController::onTriggerEnter(engine::BoxCollider& other) {
             startRoutine(AlloneDogsFromFollower());
         }
     }
-    // Pairing enemies ("EnemyPairing...") and anything else start nothing here.
+    // Anything else starts nothing here.
 }
 
 // --- pick-up -------------------------------------------------------------------------------------------------
@@ -195,6 +204,34 @@ engine::Routine DogTunnelController::addDogs(Lead lead) {
 
 // --- drop-off ------------------------------------------------------------------------------------------------
 
+DogTunnelController::DropOff DogTunnelController::takeDropOff(int chainLength,
+                                                              const std::vector<engine::Ref<engine::GameObject>>& chain,
+                                                              bool fromAllDogs, const std::string& whose) {
+    const int room = std::max(0, std::min(chainLength, DogMax - static_cast<int>(Dogs.size())));
+    const engine::Vector2 t = gameObject().position().xy();
+    // The dogs on the tiles right behind the entering piece; a tile without one (a chain that does not lie
+    // straight) gives none.
+    DropOff out;
+    for (int i = 0; i < room; ++i) {
+        DogController* dog = dogOn({t.x + Direction.x * static_cast<float>(i + 1), t.y}, fromAllDogs);
+        const bool inChain = dog && std::any_of(chain.begin(), chain.end(), [dog](const auto& r) {
+                                 return r.get() == &dog->gameObject();
+                             });
+        if (!inChain) {
+            report("finds no dog of " + whose + " on the tile " + std::to_string(i + 1) +
+                   " beside it; that place is left empty");
+            continue;
+        }
+        out.dogs.push_back(dog);
+        out.tiles.push_back(i);
+    }
+    const int v = static_cast<int>(out.dogs.size());
+    for (const engine::Ref<engine::GameObject>& ref : Dogs) {
+        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionTopTunnel(v));
+    }
+    return out;
+}
+
 DogController* DogTunnelController::dogOn(engine::Vector2 tile, bool fromAllDogs) const {
     const std::vector<engine::Ref<engine::GameObject>>& pool = fromAllDogs ? allDogs_ : hero()->Dogs;
     for (const engine::Ref<engine::GameObject>& ref : pool) {
@@ -215,30 +252,10 @@ engine::Routine DogTunnelController::alloneDogs(Lead lead) {
 
     const std::vector<engine::Ref<engine::GameObject>> heroDogs = h.Dogs;
     const int m = static_cast<int>(heroDogs.size());
-    const int room = std::max(0, std::min(m, DogMax - static_cast<int>(Dogs.size())));
-    const engine::Vector2 t = gameObject().position().xy();
-
-    // The dogs on the tiles right behind the entering piece; a tile without one (a chain that does not lie
-    // straight) gives none.
-    std::vector<DogController*> removed;
-    std::vector<int> removedTile;
-    for (int i = 0; i < room; ++i) {
-        DogController* dog = dogOn({t.x + d * static_cast<float>(i + 1), t.y}, lead == Lead::Follower);
-        const bool inChain = dog && std::any_of(h.Dogs.begin(), h.Dogs.end(), [dog](const auto& r) {
-                                 return r.get() == &dog->gameObject();
-                             });
-        if (!inChain) {
-            report("finds no dog of the hero's chain on the tile " + std::to_string(i + 1) +
-                   " beside it; that place is left empty");
-            continue;
-        }
-        removed.push_back(dog);
-        removedTile.push_back(i);
-    }
+    const DropOff dropOff = takeDropOff(m, h.Dogs, lead == Lead::Follower, "the hero's chain");
+    const std::vector<DogController*>& removed = dropOff.dogs;
+    const std::vector<int>& removedTile = dropOff.tiles;
     const int v = static_cast<int>(removed.size());
-    for (const engine::Ref<engine::GameObject>& ref : Dogs) {
-        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionTopTunnel(v));
-    }
     for (DogController* dog : removed) {
         dog->State = DogControllerState::Alone;
         dog->DogTunnel = this;
@@ -288,12 +305,253 @@ engine::Routine DogTunnelController::alloneDogs(Lead lead) {
     h.State = PlayerState::Avaiable;
 }
 
+// --- hand-overs with pairing enemies --------------------------------------------------------------------------
+
+namespace {
+
+bool leads(const EnemyPairingController& enemy) {
+    return enemy.State == EnemyPairState::Locked || enemy.State == EnemyPairState::Directer;
+}
+
+bool isMain(const EnemyPairingController& enemy) {
+    return enemy.gameObject().name().find(DogTunnelController::mainEnemyMark) != std::string::npos;
+}
+
+/// Appends a dog to both lists of a pair, once to each.
+void appendToPair(EnemyPairingController& enemy, EnemyPairingController& second, const engine::Ref<engine::GameObject>& dog) {
+    for (EnemyPairingController* owner : {&enemy, &second}) {
+        auto& dogs = owner->Dogs;
+        if (std::none_of(dogs.begin(), dogs.end(), [&](const auto& r) { return r.get() == dog.get(); })) dogs.push_back(dog);
+    }
+}
+
+void removeFrom(std::vector<engine::Ref<engine::GameObject>>& dogs, const engine::GameObject* dog) {
+    std::erase_if(dogs, [dog](const engine::Ref<engine::GameObject>& r) { return r.get() == dog; });
+}
+
+}  // namespace
+
+void DogTunnelController::dispatchPairingEnemy(EnemyPairingController& enemy) {
+    if (!Dogs.empty() && leads(enemy) && sameDirection(enemy.CurrentDirection, Direction)) {
+        startRoutine(AddDogsToMainEnemy(&enemy));
+    }
+    // A pick-up just started has made the enemy Waiting: it drops nothing off in the same contact.
+    if (leads(enemy) && enemy.AttachedDog && enemy.CurrentDirection.x == -Direction.x) {
+        if (!enemy.PairController) {
+            report("meets \"" + enemy.gameObject().name() +
+                   "\" with an AttachedDog but no PairController; it takes no dog from it");
+            return;
+        }
+        startRoutine(AlloneDogsFromSecondEnemy(&enemy));
+    }
+}
+
+std::vector<bool> DogTunnelController::stepsWhere(int steps, const std::function<bool(int)>& moves) {
+    std::vector<bool> out(static_cast<std::size_t>(std::max(0, steps)), false);
+    for (int i = 0; i < steps; ++i) out[static_cast<std::size_t>(i)] = moves(i);
+    return out;
+}
+
+EnemyPairingController* DogTunnelController::createPartner(EnemyPairingController& enemy) {
+    if (!EnemyPairingTemplate) {
+        report("has no EnemyPairingTemplate; \"" + enemy.gameObject().name() + "\" takes no dog");
+        return nullptr;
+    }
+    const engine::Vector3 at = enemy.gameObject().position();
+    // Halves round to the even neighbour (the default rounding mode).
+    const engine::Vector3 tile(std::nearbyint(at.x + Direction.x), std::nearbyint(at.y), 0.0f);
+    engine::GameObject* object = world().instantiate(*EnemyPairingTemplate.asset, tile, world().findWithTag(enemiesTag));
+    EnemyPairingController* second = object ? object->getComponent<EnemyPairingController>() : nullptr;
+    if (!second || isMain(*second)) {
+        report("EnemyPairingTemplate \"" + EnemyPairingTemplate->path() +
+               (second ? "\" is named with \"Main\", the mark of the enemy a designer places"
+                       : "\" holds no EnemyPairingController") +
+               "; \"" + enemy.gameObject().name() + "\" takes no dog");
+        if (object) world().destroy(*object);
+        return nullptr;
+    }
+    // A partner starts with no chain of its own, whatever the template was authored with.
+    second->PreattachedDogs = false;
+    second->Dogs.clear();
+    second->AttachedDog.reset();
+    second->GoBack = false;
+    second->CurrentDirection = enemy.CurrentDirection;
+    second->PairController = &enemy;
+    object->setLocalScale(engine::Vector3(0.0f, 0.0f, 0.0f));
+    second->AttachPairController();
+    enemy.PairController = second;
+    enemy.AttachPairController();
+    return second;
+}
+
+engine::Routine DogTunnelController::AddDogsToMainEnemy(engine::Ref<EnemyPairingController> enemyRef) {
+    EnemyPairingController& enemy = *enemyRef;
+    const float d = Direction.x;
+    moveTime_ = enemiesMoveTime;
+    const std::vector<engine::Ref<engine::GameObject>> ennemyDogs = enemy.Dogs;
+    const std::vector<engine::Ref<engine::GameObject>> tunnelDogs = Dogs;
+    std::vector<engine::Ref<engine::GameObject>> fullDogs = ennemyDogs;
+    fullDogs.insert(fullDogs.end(), tunnelDogs.begin(), tunnelDogs.end());
+
+    EnemyPairingController* second = enemy.PairController.get();
+    if (!second) second = createPartner(enemy);
+    if (!second) co_return;
+    engine::Ref<EnemyPairingController> secondRef(second);
+    for (EnemyPairingController* owner : {&enemy, second}) {
+        owner->MovementCounter = 0;
+        owner->State = EnemyPairState::Waiting;
+    }
+    co_await engine::waitSeconds(enemiesMoveTime);
+    if (!enemyRef || !secondRef) co_return;
+
+    const int m = static_cast<int>(ennemyDogs.size());
+    const int n = static_cast<int>(tunnelDogs.size());
+    enemy.Dogs.clear();
+    second->Dogs.clear();
+    for (int i = 0; i < m; ++i) {
+        const engine::Ref<engine::GameObject>& ref = ennemyDogs[static_cast<std::size_t>(i)];
+        if (DogController* dog = dogOf(ref)) {
+            if (i == m - 1) dog->Previous = tunnelDogs.front();
+            dog->startRoutine(dog->MoveToPositionNearTunnel(m + n + 2, d));
+        }
+        appendToPair(enemy, *second, ref);
+    }
+    for (int k = 0; k < n; ++k) {
+        const engine::Ref<engine::GameObject>& ref = tunnelDogs[static_cast<std::size_t>(k)];
+        DogController* dog = dogOf(ref);
+        if (!dog) continue;
+        if (engine::BoxCollider* touch = dog->DeathTouchBoxCollider.get()) touch->setEnabled(true);
+        dog->moveTime = enemiesMoveTime;
+        dog->Next = k > 0 ? tunnelDogs[static_cast<std::size_t>(k - 1)]
+                          : (m > 0 ? ennemyDogs.back() : engine::Ref<engine::GameObject>(&enemy.gameObject()));
+        dog->Previous = k + 1 < n ? tunnelDogs[static_cast<std::size_t>(k + 1)]
+                                  : engine::Ref<engine::GameObject>(&second->gameObject());
+        dog->DogTunnel.reset();
+        dog->ConnectFollower(engine::InterfaceRef<IFollower>(&enemy));
+        appendToPair(enemy, *second, ref);
+        dog->startRoutine(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
+    }
+    co_await AddDogsToMainEnnemyEnemies(enemyRef, secondRef, ennemyDogs, fullDogs);
+}
+
+engine::Routine DogTunnelController::AddDogsToMainEnnemyEnemies(engine::Ref<EnemyPairingController> enemy,
+                                                                engine::Ref<EnemyPairingController> second,
+                                                                std::vector<engine::Ref<engine::GameObject>> ennemyDogs,
+                                                                std::vector<engine::Ref<engine::GameObject>> fullDogs) {
+    moveTime_ = enemiesMoveTime;
+    second->gameObject().setLocalScale(engine::Vector3::one());
+    const int m = static_cast<int>(ennemyDogs.size());
+    const int steps = static_cast<int>(fullDogs.size()) + 2;
+    const engine::Vector2 by{Direction.x, 0.0f};
+    co_await walk(enemy->gameObject(), by, second->gameObject(), by,
+                  stepsWhere(steps, [&](int i) { return (m > 0 && i <= m) || i == steps - 1; }), false);
+    if (!enemy || !second) co_return;
+    second->AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.back();
+    enemy->AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.front();
+    second->State = EnemyPairState::Follower;
+    enemy->State = EnemyPairState::Directer;
+    Dogs.clear();
+}
+
+engine::Routine DogTunnelController::AlloneDogsFromSecondEnemy(engine::Ref<EnemyPairingController> enemyRef) {
+    EnemyPairingController& enemy = *enemyRef;
+    engine::Ref<EnemyPairingController> pairRef = enemy.PairController;
+    const float d = Direction.x;
+    moveTime_ = enemiesMoveTime;
+    const std::vector<engine::Ref<engine::GameObject>> ennemyDogs = enemy.Dogs;
+    std::vector<engine::Ref<engine::GameObject>> removedDogs;
+    for (EnemyPairingController* owner : {&enemy, pairRef.get()}) {
+        owner->State = EnemyPairState::Waiting;
+        owner->MovementCounter = 0;
+    }
+    co_await engine::waitSeconds(enemiesMoveTime);
+    if (!enemyRef || !pairRef) co_return;
+    EnemyPairingController& pair = *pairRef;
+
+    const int m = static_cast<int>(ennemyDogs.size());
+    const engine::Vector2 t = gameObject().position().xy();
+    const DropOff dropOff = takeDropOff(m, enemy.Dogs, true, "\"" + enemy.gameObject().name() + "\"'s chain");
+    const std::vector<DogController*>& removed = dropOff.dogs;
+    const std::vector<int>& removedTile = dropOff.tiles;
+    const int v = static_cast<int>(removed.size());
+    for (DogController* dog : removed) {
+        // Its links stay as they were: a dog alone on a tunnel does not use them.
+        if (engine::BoxCollider* touch = dog->DeathTouchBoxCollider.get()) touch->setEnabled(false);
+        dog->State = DogControllerState::Alone;
+        dog->DogTunnel = this;
+        dog->DisconnectFollower(engine::InterfaceRef<IFollower>(&enemy));
+        const engine::Ref<engine::GameObject> object(&dog->gameObject());
+        Dogs.insert(Dogs.begin(), object);
+        removedDogs.push_back(object);
+        removeFrom(enemy.Dogs, &dog->gameObject());
+        removeFrom(pair.Dogs, &dog->gameObject());
+    }
+    for (int j = 0; j < v; ++j) {
+        DogController* dog = removed[static_cast<std::size_t>(j)];
+        dog->startRoutine(dog->MoveToPositionInTunnel(removedTile[static_cast<std::size_t>(j)], v - j, d));
+    }
+    for (const engine::Ref<engine::GameObject>& ref : enemy.Dogs) {
+        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionNearTunnel(m + 2, enemy.CurrentDirection.x));
+    }
+    if (!enemy.Dogs.empty()) {
+        enemy.AttachedDog = enemy.GoBack ? enemy.Dogs.back() : enemy.Dogs.front();
+    } else {
+        enemy.AttachedDog.reset();
+        pair.AttachedDog.reset();
+    }
+    enemy.startRoutine(enemy.MoveToPosition({t.x - d, t.y}));
+    co_await AlloneDogsFromSecondEnemyEnemies(enemyRef, ennemyDogs, removedDogs);
+}
+
+engine::Routine DogTunnelController::AlloneDogsFromSecondEnemyEnemies(
+    engine::Ref<EnemyPairingController> enemy, std::vector<engine::Ref<engine::GameObject>> ennemyDogs,
+    std::vector<engine::Ref<engine::GameObject>> removedDogs) {
+    moveTime_ = enemiesMoveTime;
+    engine::Ref<EnemyPairingController> pair = enemy->PairController;
+    pair->CurrentDirection = enemy->CurrentDirection;
+    const int steps = static_cast<int>(ennemyDogs.size()) + 2;
+    const bool keepsDogs = !enemy->Dogs.empty();
+    const int v = static_cast<int>(removedDogs.size());
+    co_await walk(pair->gameObject(), pair->CurrentDirection, enemy->gameObject(), {-Direction.x, 0.0f},
+                  stepsWhere(steps, [&](int i) { return i == 0 || (keepsDogs && i > v); }), false);
+    if (!enemy || !pair) co_return;
+
+    EnemyPairingController& main = isMain(*enemy) ? *enemy : *pair;
+    EnemyPairingController& other = &main == enemy.get() ? *pair : *enemy;
+    if (main.Dogs.empty()) {
+        other.DetachPairController();
+        main.DetachPairController();
+        other.PairController.reset();
+        main.PairController.reset();
+        other.AttachedDog.reset();
+        main.AttachedDog.reset();
+        other.GoBack = false;
+        other.State = EnemyPairState::Dead;
+        world().destroy(other.gameObject());
+        main.GoBack = false;
+        main.State = EnemyPairState::Directer;
+        co_return;
+    }
+    std::vector<engine::Ref<engine::GameObject>> left = ennemyDogs;
+    for (const engine::Ref<engine::GameObject>& gone : removedDogs) removeFrom(left, gone.get());
+    main.Dogs = left;
+    other.Dogs = left;
+    if (enemy->GoBack) {
+        if (DogController* last = dogOf(main.Dogs.back())) last->Previous = &other.gameObject();
+        other.State = EnemyPairState::Directer;
+        main.State = EnemyPairState::Follower;
+    } else {
+        if (DogController* first = dogOf(main.Dogs.front())) first->Next = &main.gameObject();
+        main.State = EnemyPairState::Directer;
+        other.State = EnemyPairState::Follower;
+    }
+}
+
 // --- the tunnel's walk ---------------------------------------------------------------------------------------
 
 engine::Routine DogTunnelController::walk(engine::GameObject& first, engine::Vector2 every, engine::GameObject& second,
                                           engine::Vector2 sometimes, std::vector<bool> movesOn,
                                           bool standFollowerAtFirst) {
-    moveTime_ = heroesMoveTime;
     engine::Ref<engine::GameObject> firstRef(&first);
     engine::Ref<engine::GameObject> secondRef(&second);
     // Each step starts where the last one ended, whatever frame the pieces' glides finish in.

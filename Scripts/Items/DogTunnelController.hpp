@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Prefab.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/Routine.hpp"
@@ -16,6 +18,7 @@
 namespace sixrealms {
 
 class DogController;
+class EnemyPairingController;
 class FollowerController;
 class PlayerController;
 
@@ -30,7 +33,7 @@ public:
     static void describe(engine::Fields<DogTunnelController>& f) {
         f("DogMax", &DogTunnelController::DogMax)("Direction", &DogTunnelController::Direction)(
             "Player", &DogTunnelController::Player)("Follower", &DogTunnelController::Follower)(
-            "Dogs", &DogTunnelController::Dogs);
+            "EnemyPairingTemplate", &DogTunnelController::EnemyPairingTemplate)("Dogs", &DogTunnelController::Dogs);
     }
 
     static constexpr float enemiesMoveTime = 0.05f;
@@ -38,12 +41,17 @@ public:
     static constexpr const char* playerName = "Player";
     static constexpr const char* followerName = "Thief";
     static constexpr const char* pairingEnemyPrefix = "EnemyPairing";
+    static constexpr const char* enemiesTag = "Enemies";
+    static constexpr const char* mainEnemyMark = "Main";
 
     int DogMax = 3;
     /// (1, 0) pointing right, (-1, 0) pointing left.
     engine::Vector2 Direction{1.0f, 0.0f};
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::GameObject> Follower;
+    /// The partner a lone main pairing enemy gets when it picks up dogs (a pairing enemy without "Main" in its
+    /// name).
+    engine::PrefabRef EnemyPairingTemplate;
     /// The dogs waiting on the tunnel, lowest first.
     std::vector<engine::Ref<engine::GameObject>> Dogs;
 
@@ -64,6 +72,31 @@ private:
     engine::Routine AlloneDogsFromFollower() { return alloneDogs(Lead::Follower); }
     engine::Routine addDogs(Lead lead);
     engine::Routine alloneDogs(Lead lead);
+    /// The dogs of `chain` that stand on the tiles right behind the entering piece, as many as the tunnel has
+    /// room for, with their tile numbers (from 0); the tunnel's own dogs start rising by that many.
+    struct DropOff {
+        std::vector<DogController*> dogs;
+        std::vector<int> tiles;
+    };
+    DropOff takeDropOff(int chainLength, const std::vector<engine::Ref<engine::GameObject>>& chain, bool fromAllDogs,
+                        const std::string& whose);
+
+    // The hand-overs with pairing enemies: a set-up routine and its walk routine each.
+    void dispatchPairingEnemy(EnemyPairingController& enemy);
+    engine::Routine AddDogsToMainEnemy(engine::Ref<EnemyPairingController> enemy);
+    engine::Routine AddDogsToMainEnnemyEnemies(engine::Ref<EnemyPairingController> enemy,
+                                               engine::Ref<EnemyPairingController> second,
+                                               std::vector<engine::Ref<engine::GameObject>> ennemyDogs,
+                                               std::vector<engine::Ref<engine::GameObject>> fullDogs);
+    engine::Routine AlloneDogsFromSecondEnemy(engine::Ref<EnemyPairingController> enemy);
+    engine::Routine AlloneDogsFromSecondEnemyEnemies(engine::Ref<EnemyPairingController> enemy,
+                                                     std::vector<engine::Ref<engine::GameObject>> ennemyDogs,
+                                                     std::vector<engine::Ref<engine::GameObject>> removedDogs);
+    /// The partner made from EnemyPairingTemplate one tile ahead of the enemy (rounded to whole tiles), hidden
+    /// and linked to it both ways; nullptr, with a log line, when the template gives no fit partner.
+    EnemyPairingController* createPartner(EnemyPairingController& enemy);
+    /// Sets the steps of a walk on which the second piece moves.
+    static std::vector<bool> stepsWhere(int steps, const std::function<bool(int)>& moves);
     /// The tunnel's walk: the first piece moves by `every` on each step, the second by `sometimes` on the steps
     /// marked in `movesOn` (and then shows it walks). Both glide together, step by step.
     engine::Routine walk(engine::GameObject& first, engine::Vector2 every, engine::GameObject& second,
