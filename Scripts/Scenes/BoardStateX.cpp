@@ -128,7 +128,6 @@ std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"enemies", has<EnemyController>},
         {"kings and queens", has<Royal>},
-        {"followers", has<FollowerController>},
         {"dogs", has<DogController>},
         {"dog tunnels", has<DogTunnelController>},
         {"dog tunnel switches", has<DogTunnelDirectionController>},

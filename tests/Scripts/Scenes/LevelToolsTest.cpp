@@ -102,7 +102,7 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
     const fs::path assets = SIXREALMS_ASSET_DIR;
     // The boards of these levels hold only pieces the solver models; it must solve each of them.
     const std::set<std::string> modelled = {"LevelForest_01_Scene", "LevelForest_02_Scene", "LevelForest_03_Scene",
-                                            "LevelForest_04_Scene", "LevelForest_05_Scene"};
+                                            "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene"};
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
         const engine::SolveResult result = solveIn(assets, scene);
