@@ -20,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/view/UIElement.hpp"
 #include "engine/scene/World.hpp"
+#include "tests/support/SceneFixture.hpp"
 
 namespace sixrealmstest {
 namespace {
@@ -196,10 +197,7 @@ TEST_F(UndoHintTest, ALostBoardHasNoHintAndTheTitleSuggestsARetry) {
 /// nothing more; a fresh load of the scene starts a history again.
 TEST_F(UndoHintTest, HoursOfInputInOneLevelKeepABoundedHistoryAndThenNoUndo) {
     const fs::path assets = data_ / "assets";
-    fs::create_directories(assets / "scenes");
-    std::ofstream(assets / "build-list.json") << R"({"scenes": ["scenes/Pad.json"]})";
-    std::ofstream(assets / "scenes/Pad.json")
-        << R"({"scene": "Pad", "objects": [{"name": "Pad", "components": {"UIElement": {}}}]})";
+    testsupport::writePadAssets(assets);
     engine::RunOptions run;
     run.headless = true;
     run.assets = assets;
