@@ -15,6 +15,7 @@
 #include "Scripts/Items/DirectionSignController.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/Ref.hpp"
@@ -34,7 +35,10 @@ enum class FollowerControllerState : int { Alone = 0, FollowUser = 1, WaitDogs =
 /// the last dog, and at the front of a go-back walk finds its own way, turning at walls (signs settle junctions).
 /// Dying on a death tile takes the hero with it and restarts the level. Named "Thief" in a level: the dog
 /// tunnels know it by that name.
-class FollowerController : public engine::Component, public IChildren, public TriggerListener {
+class FollowerController : public engine::Component,
+                           public IChildren,
+                           public TriggerListener,
+                           public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<FollowerController>& f) {
         f("State", &FollowerController::State)("CurrentDirection", &FollowerController::CurrentDirection)(
@@ -78,6 +82,8 @@ public:
     engine::Ref<engine::Animator> AnimationControl;
 
     void start() override;
+    /// Its heading, which leads it at the front of a walk (its position and state the board already holds).
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(CurrentDirection); }
 
     /// A death-touch collider under the follower's tile kills it and the hero (once) and restarts the level.
     void CheckDeathtouch();

@@ -6,12 +6,27 @@
 #include <vector>
 
 #include "Scripts/Character/CharacterController.hpp"
+#include "Scripts/Character/DogController.hpp"
 #include "Scripts/Character/FollowerController.hpp"
+#include "Scripts/Enemies/EnemyController.hpp"
+#include "Scripts/Enemies/Royal.hpp"
+#include "Scripts/Items/BlockController.hpp"
+#include "Scripts/Items/DogTunnelController.hpp"
+#include "Scripts/Items/DogTunnelDirectionController.hpp"
+#include "Scripts/Items/PressButtonController.hpp"
+#include "Scripts/Items/RailwayController.hpp"
+#include "Scripts/Items/SwordController.hpp"
+#include "Scripts/Items/ToggleBlockController.hpp"
+#include "Scripts/Items/ToggleButtonController.hpp"
+#include "Scripts/Items/ToggleCrystalController.hpp"
+#include "Scripts/Items/TogglePlatformController.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
+#include "Scripts/Scenes/LevelProgressionX.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/headless/BoardState.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
 
 namespace sixrealms {
@@ -102,6 +117,44 @@ bool won(const engine::World& world) {
     return false;
 }
 
+template <class Piece>
+bool has(const engine::World& world) {
+    return !world.findComponents<Piece>(true).empty();
+}
+
+/// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
+/// the board's hash yet: a board with one of them is not searched.
+std::vector<std::string> unmodelled(const engine::World& world) {
+    const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
+        {"enemies", has<EnemyController>},
+        {"kings and queens", has<Royal>},
+        {"dogs", has<DogController>},
+        {"dog tunnels", has<DogTunnelController>},
+        {"dog tunnel switches", has<DogTunnelDirectionController>},
+        {"press buttons", has<PressButtonController>},
+        {"blocks", has<BlockController>},
+        {"swords", has<SwordController>},
+        {"toggle blocks", has<ToggleBlockController>},
+        {"toggle buttons", has<ToggleButtonController>},
+        {"toggle crystals", has<ToggleCrystalController>},
+        {"bridges", has<TogglePlatformController>},
+        {"railways", has<RailwayController>},
+    };
+    std::vector<std::string> found;
+    for (const auto& [name, present] : pieces) {
+        if (present(world)) found.emplace_back(name);
+    }
+    return found;
+}
+
+/// The level is the player's frontier, as for a player who has just reached it.
+void progress(const std::string& scene, engine::PreferenceStore& store) {
+    const std::optional<Region> region = LevelProgressionX::readSceneRegion(scene);
+    if (!region) return;
+    const std::int64_t level = LevelProgressionX::globalLevel(*region, LevelProgressionX::readSceneLevel(scene));
+    store.setInt(LevelProgressionX::currentLevelKey, static_cast<int>(level));
+}
+
 }  // namespace
 
 bool BoardStateX::isBoard(const engine::World& world) {
@@ -115,6 +168,8 @@ void BoardStateX::install() {
     rules.busy = busy;
     rules.lost = lost;
     rules.won = won;
+    rules.progress = progress;
+    rules.unmodelled = unmodelled;
     engine::setBoardRules(std::move(rules));
 }
 

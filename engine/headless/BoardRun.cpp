@@ -6,12 +6,19 @@
 
 #include <unistd.h>
 
+#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/World.hpp"
 
 namespace engine {
 namespace {
 
 constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
+
+/// Every load starts from the progress the game sets for the level, whatever an earlier run stored.
+void startProgress(const std::string& scene, PreferenceStore& store) {
+    store.deleteAll();
+    if (boardRules().progress) boardRules().progress(scene, store);
+}
 
 }  // namespace
 
@@ -70,6 +77,14 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     own.record.reset();
     own.screenshot.reset();
     if (!own.screen && prefix.screen) own.screen = prefix.screen;
+    if (!own.scene.empty()) {
+        PreferenceStore store(scratchData / PreferenceStore::fileName);
+        startProgress(own.scene, store);
+        if (!store.save()) {
+            error = own.scene + ": cannot write the starting preferences to " + store.file().string();
+            return nullptr;
+        }
+    }
     int status = exitSuccess;
     if (auto failure = run->session_.open(own, status)) {
         error = *failure;
@@ -89,6 +104,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
 }
 
 bool BoardRun::restart(std::string& error) {
+    if (PreferenceStore* store = session_.world().preferences()) startProgress(scene_, *store);
     if (!session_.world().loadSceneNow(scene_, &error)) return false;
     prefix_.emplace(prefixScript_);
     frames_ = 0;

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 
 namespace engine {
 
+class PreferenceStore;
 class World;
 
 /// Order-sensitive 64-bit hash of a board's values. Floats are hashed by value (0 and -0 alike), so the same
@@ -56,6 +59,12 @@ struct BoardRules {
     std::function<bool(const World&)> lost;
     /// The board is won: the level's exit is reached.
     std::function<bool(const World&)> won;
+    /// Fills an empty store with the progress of a player who has just reached the named level (a level of a
+    /// region not reached yet shows no exit), before the level is loaded with it.
+    std::function<void(const std::string& scene, PreferenceStore&)> progress;
+    /// The kinds of piece on the board whose state the board's hash does not hold yet (each named once, in the
+    /// players' words); the level tools search no such board, as they could not tell its states apart.
+    std::function<std::vector<std::string>(const World&)> unmodelled;
 };
 
 /// The rules the game set at start-up (empty rules until then).

@@ -117,6 +117,8 @@ void GameSession::applyKey(const std::string& key) {
         if (const std::optional<std::int64_t> frames = rewind_.undo(*world_)) {
             rewoundNanoseconds_ += *frames * frameNanoseconds();
             Log::info("undo: back to the board of frame " + std::to_string(*frames) + " of the level");
+        } else if (rewind_.exhausted(*world_)) {
+            Log::info("undo: no longer available in this level");
         } else {
             Log::info("undo: nothing to take back");
         }
@@ -128,7 +130,7 @@ void GameSession::applyKey(const std::string& key) {
         answer = hintSolver.empty() ? HintAnswer{std::nullopt, "no solver to ask"}
                                     : askSolverProcess(hintSolver, *request);
     } else {
-        answer.reason = "not in a level";
+        answer.reason = rewind_.exhausted(*world_) ? "the play in this level is too long to replay" : "not in a level";
     }
     Log::info(answer.move ? std::string("hint: ") + boardMoveName(*answer.move) : "no hint: " + answer.reason);
     if (showHint) {

@@ -46,10 +46,25 @@ void LevelRewind::beginFrame(const World& world) {
     frame_ = 0;
     events_.clear();
     marks_.clear();
+    exhausted_ = false;
+}
+
+bool LevelRewind::exhausted(const World& world) const { return exhausted_ && world.sceneLoads() == loads_; }
+
+std::size_t LevelRewind::storedBytes() const {
+    return events_.capacity() * sizeof(FrameEvent) + marks_.capacity() * sizeof(Mark) + scene_.capacity();
 }
 
 void LevelRewind::endFrame(World& world, const std::vector<PointerEvent>& events) {
     ++frame_;
+    if (exhausted_) return;
+    if (events_.size() + events.size() > maximumEvents || marks_.size() >= maximumEvents) {
+        exhausted_ = true;
+        std::vector<FrameEvent>().swap(events_);
+        std::vector<Mark>().swap(marks_);
+        Log::info("undo: no longer available in " + scene_ + ": its play is too long to replay");
+        return;
+    }
     for (const PointerEvent& event : events) events_.push_back({frame_, event});
     if (world.sceneLoads() != loads_) return;  // the next frame begins a new scene
     const BoardReading reading = readBoard(world, frame_);

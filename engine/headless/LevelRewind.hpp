@@ -40,6 +40,10 @@ HintAnswer askSolverProcess(const std::filesystem::path& solver, const HintReque
 /// `endFrame` notes the frame's pointer events and, when the board has settled on a new state, that state.
 class LevelRewind {
 public:
+    /// Pointer events of one level kept for undo and hints: over an hour of a finger on the screen. Past them the
+    /// level's history is dropped, and undo is no longer available in that level until it loads again.
+    static constexpr std::size_t maximumEvents = std::size_t{1} << 17;
+
     void beginFrame(const World& world);
     void endFrame(World& world, const std::vector<PointerEvent>& events);
 
@@ -52,6 +56,10 @@ public:
 
     /// Settled boards noted since the level loaded, the first being its start.
     std::size_t steps() const { return marks_.size(); }
+    /// True once the history of the world's level outgrew `maximumEvents` and was dropped.
+    bool exhausted(const World& world) const;
+    /// Bytes the history holds.
+    std::size_t storedBytes() const;
 
 private:
     struct Mark {
@@ -69,6 +77,7 @@ private:
     std::int64_t frame_ = 0;
     std::vector<FrameEvent> events_;
     std::vector<Mark> marks_;
+    bool exhausted_ = false;
 };
 
 }  // namespace engine

@@ -261,6 +261,16 @@ void Search::run() {
         return;
     }
     const BoardReading root = board_->settle();
+    if (const auto& unmodelled = boardRules().unmodelled) {
+        const std::vector<std::string> pieces = unmodelled(board_->session().world());
+        if (!pieces.empty()) {
+            result_.status = SolveResult::Status::Unmodelled;
+            result_.error = options_.run.scene + ": this board has pieces the solver does not model yet: ";
+            for (std::size_t i = 0; i < pieces.size(); ++i) result_.error += (i ? ", " : "") + pieces[i];
+            result_.explored = 0;
+            return;
+        }
+    }
     result_.timed = root.timed;
     Node first;
     first.hash = root.hash;

@@ -42,6 +42,9 @@ struct SolveResult {
         BadInput,
         /// The board did not replay the same way twice, or the solution found did not finish the level.
         Inconsistent,
+        /// The board has pieces whose state the board's hash does not hold yet; `error` names them. Nothing is
+        /// said about whether the level can be solved.
+        Unmodelled,
     };
     Status status = Status::BadInput;
     std::string error;

@@ -2,6 +2,7 @@
 #include "tests/support/SceneFixture.hpp"
 
 #include <atomic>
+#include <fstream>
 #include <unistd.h>
 
 #include "Scripts/GameComponents.hpp"
@@ -134,6 +135,13 @@ engine::GameObject& SceneFixture::object(std::string_view path) {
         throw std::runtime_error("missing object");
     }
     return *found;
+}
+
+void writePadAssets(const std::filesystem::path& assets) {
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "build-list.json") << R"({"scenes": ["scenes/Pad.json"]})";
+    std::ofstream(assets / "scenes/Pad.json")
+        << R"({"scene": "Pad", "objects": [{"name": "Pad", "components": {"UIElement": {}}}]})";
 }
 
 }  // namespace testsupport

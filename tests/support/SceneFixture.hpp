@@ -87,4 +87,8 @@ private:
     std::vector<std::string> buildList_;
 };
 
+/// Writes an assets folder whose only scene, "Pad", holds one UI element and nothing else to do: hours of play on it
+/// take little real time.
+void writePadAssets(const std::filesystem::path& assets);
+
 }  // namespace testsupport

@@ -24,8 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using LP = sixrealms::LevelProgressionX;
 
-/// Far longer than any solution and the closing transition.
-constexpr int replayFrames = 30 * 30;
+/// Frames a solution is replayed from the level's load, as long as the game's own solution replay plays it: far
+/// longer than any solution and the closing transition.
+constexpr double replaySeconds = 20.0;
+constexpr int replayFrames = static_cast<int>(replaySeconds / engine::simulatedFrameSeconds + 0.5);
 constexpr const char* languages[] = {"en", "fr"};
 
 class Language {
@@ -153,8 +155,11 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
             findings.push_back({scene, true, error});
             return;
         }
-        board->settle();
-        if (solution && !board->left()) board->runUntilLeft(replayFrames);
+        if (solution) {
+            board->runUntilLeft(replayFrames);
+        } else {
+            board->settle();
+        }
         const std::string ended = board->session().world().activeSceneName();
         for (const auto& line : log.lines()) {
             if (line.level == engine::LogLevel::Error) {
@@ -178,6 +183,10 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     {
         const engine::LogCapture quiet;
         result = engine::solve(solve);
+    }
+    if (result.status == engine::SolveResult::Status::Unmodelled) {
+        findings.push_back({scene, false, result.error});
+        return;
     }
     if (result.status != engine::SolveResult::Status::Solved) {
         const std::string why = result.error.empty()

@@ -95,7 +95,9 @@ std::string levelsReport(const ReportOptions& options) {
         << options.budget
         << "), the share of live states from which the exit can no\n"
            "longer be reached (how unforgiving the level is), the share of reached states in which the hero\n"
-           "dies, and the pieces its map places besides the hero and the character.\n\n";
+           "dies, and the pieces its map places besides the hero and the character. \"not modelled\": the board\n"
+           "has pieces whose state the solver does not tell apart yet; it is not searched and has no place in its\n"
+           "region's curve.\n\n";
     std::map<std::string, std::vector<std::pair<std::string, double>>> curves;
     std::vector<std::string> regions;
     out << "| level | shipped | shortest | states | dead ends | deadly | pieces |\n"
@@ -123,10 +125,14 @@ std::string levelsReport(const ReportOptions& options) {
                       100.0 * static_cast<double>(result.lostStates) /
                           static_cast<double>(std::max<std::uint64_t>(result.explored, 1)));
         const std::string shortest =
-            result.status == engine::SolveResult::Status::Solved ? std::to_string(result.moves.size()) : "none";
-        out << "| " << scene << " | " << shipped << " | " << shortest << " | " << result.explored
-            << (result.complete ? "" : "+") << " | " << dead << " | " << deadly << " | " << piecesOf(file)
-            << " |\n";
+            result.status == engine::SolveResult::Status::Solved       ? std::to_string(result.moves.size())
+            : result.status == engine::SolveResult::Status::Unmodelled ? "not modelled"
+                                                                       : "none";
+        const bool searched = result.status != engine::SolveResult::Status::Unmodelled;
+        const std::string states =
+            searched ? std::to_string(result.explored) + (result.complete ? "" : "+") : std::string("—");
+        out << "| " << scene << " | " << shipped << " | " << shortest << " | " << states << " | " << dead << " | "
+            << (searched ? deadly : "—") << " | " << piecesOf(file) << " |\n";
         const std::optional<sixrealms::Region> region = LP::readSceneRegion(scene);
         const std::string regionName = scene.substr(5, scene.find('_') - 5);
         if (region && std::find(regions.begin(), regions.end(), regionName) == regions.end()) {
@@ -135,13 +141,17 @@ std::string levelsReport(const ReportOptions& options) {
         // A level's difficulty: its shortest route, weighted by how many boards a player may wander through.
         const double score = static_cast<double>(result.moves.size()) *
                              (1.0 + static_cast<double>(result.explored) / 100.0);
-        curves[regionName].push_back({scene, score});
+        if (result.status == engine::SolveResult::Status::Solved) curves[regionName].push_back({scene, score});
     }
     out << "\n## The curve of each region\n\n"
            "Difficulty is the shortest solution's length × (1 + states / 100). A region should rise overall.\n\n";
     for (const std::string& region : regions) {
         const auto& curve = curves[region];
         out << "- " << region << ":";
+        if (curve.empty()) {
+            out << " no level of it is searched yet.\n";
+            continue;
+        }
         std::vector<std::string> falls;
         for (std::size_t i = 0; i < curve.size(); ++i) {
             char value[32];

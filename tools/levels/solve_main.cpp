@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::uint64_t defaultBudget = 200000;
+/// The board has pieces whose state the search cannot tell apart yet: nothing is known of its solutions.
+constexpr int exitUnmodelled = 3;
 
 std::string usageText() {
     return "usage: sixrealms-solve --scene NAME [--assets DIR] [--budget STATES] [--out FILE]\n"
@@ -33,7 +35,8 @@ std::string usageText() {
            "  --help            this text\n"
            "\n"
            "Exit status: 0 solved (states explored on standard error), 1 no solution within the budget,\n"
-           "2 bad input (the message names the level).\n";
+           "2 bad input (the message names the level), 3 the board has pieces the solver does not model yet\n"
+           "(named on standard error; nothing is said of whether the level can be solved).\n";
 }
 
 }  // namespace
@@ -118,8 +121,10 @@ int main(int argc, char** argv) {
             case Status::OutOfBudget: std::cout << "out of time\n"; break;
             case Status::Unsolvable: std::cout << "the exit can no longer be reached\n"; break;
             case Status::BadInput:
-            case Status::Inconsistent: std::cout << result.error << "\n"; break;
+            case Status::Inconsistent:
+            case Status::Unmodelled: std::cout << result.error << "\n"; break;
         }
+        if (result.status == Status::Unmodelled) return exitUnmodelled;
         return result.status == Status::BadInput ? engine::exitBadInput : engine::exitFailure;
     }
     switch (result.status) {
@@ -129,6 +134,9 @@ int main(int argc, char** argv) {
         case Status::Inconsistent:
             std::cerr << "sixrealms-solve: " << result.error << "\n";
             return engine::exitFailure;
+        case Status::Unmodelled:
+            std::cerr << "sixrealms-solve: " << result.error << "\n";
+            return exitUnmodelled;
         case Status::Lost:
         case Status::OutOfBudget:
             std::cerr << options.run.scene << ": no solution within " << options.stateBudget << " states\n";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -49,15 +50,8 @@ public:
         : root_(fs::temp_directory_path() / ("sixrealms-tools-" + purpose + "-" + std::to_string(::getpid()))) {
         const fs::path shipped = SIXREALMS_ASSET_DIR;
         fs::remove_all(root_);
-        fs::create_directories(root_);
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "scenes" || name == "strings" || name == "build-list.json") {
-                fs::copy(entry.path(), root_ / name, fs::copy_options::recursive);
-            } else {
-                fs::create_directory_symlink(entry.path(), root_ / name);
-            }
-        }
+        // A whole copy: the game refuses files reached through a symbolic link out of the assets folder.
+        fs::copy(shipped, root_, fs::copy_options::recursive);
     }
     ~PlantedAssets() {
         std::error_code ignored;
@@ -106,9 +100,21 @@ protected:
 /// is never longer than the shipped one.
 TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsNoLongerThanTheShippedOne) {
     const fs::path assets = SIXREALMS_ASSET_DIR;
+    // The boards of these levels hold only pieces the solver models; it must solve each of them.
+    const std::set<std::string> modelled = {"LevelForest_01_Scene", "LevelForest_02_Scene", "LevelForest_03_Scene",
+                                            "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene"};
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
         const engine::SolveResult result = solveIn(assets, scene);
+        if (!modelled.count(scene)) {
+            // Any other level is either solved, or refused by name: never claimed unsolvable.
+            if (result.status == Status::Solved) continue;
+            EXPECT_EQ(result.status, Status::Unmodelled) << result.error;
+            EXPECT_EQ(result.error.rfind(scene + ": this board has pieces the solver does not model yet: ", 0), 0u)
+                << result.error;
+            EXPECT_EQ(result.explored, 0u);
+            continue;
+        }
         ASSERT_EQ(result.status, Status::Solved) << result.error;
         EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / (scene + ".solution")));
 
@@ -159,7 +165,7 @@ TEST_F(LevelToolsTest, BadInputIsRefusedWithTheLevelsName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"LevelForest_09_Scene", 100, "LevelForest_09_Scene"},
+        {"LevelForest_99_Scene", 100, "LevelForest_99_Scene"},
         {"LevelForest_02_Scene", 100, "LevelForest_02_Scene.json"},
         {"VillageScene", 100, "VillageScene: the scene is not a level"},
         {"LevelForest_01_Scene", 0, "LevelForest_01_Scene: a budget of 0 states"},

@@ -1,6 +1,7 @@
 // UndoHintTest.cpp: undo and hints in a level, driven through the headless session by input-script key lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/view/UIElement.hpp"
 #include "engine/scene/World.hpp"
+#include "tests/support/SceneFixture.hpp"
 
 namespace sixrealmstest {
 namespace {
@@ -188,6 +190,53 @@ TEST_F(UndoHintTest, ALostBoardHasNoHintAndTheTitleSuggestsARetry) {
     EXPECT_TRUE(log.contains("no hint: the board is lost"));
     EXPECT_NE(ui->titleText()->text, title);
     EXPECT_FALSE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
+}
+
+/// A finger dragged in every frame for three simulated hours in one scene, which has nothing else to do so the
+/// hours take little real time: the history stops growing at its cap, says once that undo is gone, and keeps
+/// nothing more; a fresh load of the scene starts a history again.
+TEST_F(UndoHintTest, HoursOfInputInOneLevelKeepABoundedHistoryAndThenNoUndo) {
+    const fs::path assets = data_ / "assets";
+    testsupport::writePadAssets(assets);
+    engine::RunOptions run;
+    run.headless = true;
+    run.assets = assets;
+    run.scene = "Pad";
+    run.dataDir = data_;
+    engine::GameSession session;
+    int status = -1;
+    ASSERT_FALSE(session.open(run, status).has_value());
+    const engine::LogCapture log;
+    constexpr int framesPerHour = 60 * 60 * 30;
+    constexpr std::size_t cap = engine::LevelRewind::maximumEvents;
+    engine::PointerEvent drag;
+    drag.action = engine::PointerAction::Move;
+    std::size_t largest = 0;
+    for (int i = 0; i < 3 * framesPerHour; ++i) {
+        drag.position = {static_cast<float>(i % 640), 10.0f};
+        session.step({drag});
+        largest = std::max(largest, session.rewind().storedBytes());
+        if (static_cast<std::size_t>(i) + 1 == cap) {
+            EXPECT_FALSE(session.rewind().exhausted(session.world()));
+        }
+    }
+    EXPECT_GE(session.time(), 3 * 3600.0 - 1.0);
+    EXPECT_TRUE(session.rewind().exhausted(session.world()));
+    EXPECT_LT(session.rewind().storedBytes(), 1024u);
+    // Never more than the capped events (doubled at most by the growth of their store) and the boards.
+    EXPECT_LE(largest, 2 * cap * (sizeof(std::int64_t) + sizeof(engine::PointerEvent)) + 4096);
+    const auto said = [&log](const std::string& text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const engine::LogCapture::Line& line) { return line.text.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(said("undo: no longer available in Pad"), 1);
+    session.pressKey("undo");
+    session.step();
+    EXPECT_EQ(said("undo: no longer available in this level"), 1);
+    ASSERT_TRUE(session.world().loadSceneNow("Pad"));
+    session.step({drag});
+    EXPECT_FALSE(session.rewind().exhausted(session.world()));
+    EXPECT_GT(session.rewind().storedBytes(), 0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/headless/GameSession.hpp"
 #include "engine/headless/SceneDump.hpp"
 #include "engine/sdl/InputTranslator.hpp"
+#include "tests/support/SceneFixture.hpp"
 
 namespace enginetest {
 namespace {
@@ -141,10 +142,7 @@ TEST_F(SessionRecordingTest, AHandPlayedLevelReplaysHeadlessToTheSameDump) {
 
 TEST_F(SessionRecordingTest, HoursOfPlayWithoutRecordKeepNoEventsAndWithRecordKeepEveryOne) {
     const fs::path assets = folder / "assets";
-    fs::create_directories(assets / "scenes");
-    std::ofstream(assets / "build-list.json") << R"({"scenes": ["scenes/Pad.json"]})";
-    std::ofstream(assets / "scenes/Pad.json")
-        << R"({"scene": "Pad", "objects": [{"name": "Pad", "components": {"UIElement": {}}}]})";
+    testsupport::writePadAssets(assets);
     // A finger held down and dragged for hours, one event in every frame of 1/30 s, on a scene with nothing
     // else to do, so the hours take little real time.
     // Without --record three hours keep nothing; with it every event of ten minutes is kept.
