@@ -27,12 +27,13 @@ std::string tunnel(const std::string& fields) {
                   R"("EnemyPairingTemplate": "prefabs/EnemyPairingPartner.json", )" + fields);
 }
 
-/// The pairing legend and 'T' the tunnel "DogTunnel1".
+/// The pairing legend and 'T' the tunnel "DogTunnel1" (and what a case adds to the legend).
 struct TunnelBoard : EnemyBoard {
+    std::string extraLegend;
     ::testing::AssertionResult loadTunnel(std::vector<std::string> rows, const std::string& objects) {
         fixture.addFile("prefabs/TestRail.json", testRailPrefab());
         Board board{std::move(rows)};
-        board.legend = pairingLegend() + R"(, "T": {"prefab": "prefabs/DogTunnel.json", "numbered": true})";
+        board.legend = pairingLegend() + R"(, "T": {"prefab": "prefabs/DogTunnel.json", "numbered": true})" + extraLegend;
         board.objects = objects;
         return load(board);
     }
@@ -220,21 +221,45 @@ TEST(DogTunnelPairingTest, ATemplateNamedLikeTheMainEnemyOrMissingGivesNoPartner
     }
 }
 
-TEST(DogTunnelPairingTest, AHandOverOnTheStepBeforeAPauseHoldsTheEnemyUntilTheWalkEnds) {
-    TunnelBoard board;
-    // A count of 2: one move onto the tunnel, then a pause was due; the tunnel holds the enemy instead.
-    ASSERT_TRUE(board.loadTunnel({"###########", "##D########", "#ET.......#", "###########"},
-                                 mainFields(R"("MovementCounter": 2)") + ", " + tunnel(R"("Dogs": ["@Items/Dog1"])")));
-    ASSERT_TRUE(board.stepUntil([&] { return board.main().State == EnemyPairState::Waiting; }));
-    bool heldThroughout = true;
-    ASSERT_TRUE(board.stepUntil([&] {
-        const bool ended = board.partner() && board.partner()->State == EnemyPairState::Follower;
-        if (!ended) heldThroughout = heldThroughout && board.main().State == EnemyPairState::Waiting;
-        return ended;
-    }, 100));
-    EXPECT_TRUE(heldThroughout) << "nothing handed it back before the walk ended";
-    EXPECT_EQ(board.main().State, EnemyPairState::Directer);
-    EXPECT_EQ(board.positionOf(mainPath), Vector2(5.0f, 1.0f)) << "the tunnel alone walked it: T + 3 tiles";
+TEST(DogTunnelPairingTest, AHandOverDuringAMoveAPauseOrACarTileHoldsTheEnemyUntilTheWalkEnds) {
+    // The tunnel takes the enemy over (Waiting) while one of its own routines still runs: the move onto the tree
+    // on the step before a pause was due, the pause itself (the enemy stands on the tree with its pause due, and
+    // the contact lands in the same physics step as the decision), a car tile ending on a tree laid on rails.
+    // Whatever that routine finds at its end, the enemy stays Waiting until the tunnel's walk is over and only
+    // the tunnel walks it: T + 3 tiles for one dog. (The car tile's glide, 0.15 s, is still running when the
+    // tunnel's walk starts, so that walk ends off the tile grid; only the hold is checked there.)
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* fields;
+        bool endsOnTheGrid;
+    };
+    const Case cases[] = {
+        {"a move before the pause", {"###########", "##D########", "#ET.......#", "###########"},
+         R"("MovementCounter": 2)", true},
+        {"the pause", {"###########", "##D########", "#.X.......#", "###########"}, R"("MovementCounter": 1)", true},
+        {"a car tile", {"###########", "##D########", "#QY.......#", "###########"}, R"("MovementCounter": 4)", false},
+    };
+    for (const Case& c : cases) {
+        TunnelBoard board;
+        board.extraLegend = R"(, "X": [{"prefab": "prefabs/DogTunnel.json", "numbered": true},
+                                      {"prefab": "prefabs/EnemyPairing.json", "name": "EnemyPairingMain", "parent": "Enemies"}],
+                              "Y": ["prefabs/TestRail.json", {"prefab": "prefabs/DogTunnel.json", "numbered": true}])";
+        ASSERT_TRUE(board.loadTunnel(c.rows, mainFields(c.fields) + ", " + tunnel(R"("Dogs": ["@Items/Dog1"])")))
+            << c.name;
+        ASSERT_TRUE(board.stepUntil([&] { return board.main().State == EnemyPairState::Waiting; })) << c.name;
+        bool heldThroughout = true;
+        ASSERT_TRUE(board.stepUntil([&] {
+            const bool ended = board.partner() && board.partner()->State == EnemyPairState::Follower;
+            if (!ended) heldThroughout = heldThroughout && board.main().State == EnemyPairState::Waiting;
+            return ended;
+        }, 100)) << c.name;
+        EXPECT_TRUE(heldThroughout) << c.name << ": nothing handed it back before the walk ended";
+        EXPECT_NE(board.main().State, EnemyPairState::Waiting) << c.name;
+        if (c.endsOnTheGrid) {
+            EXPECT_EQ(board.positionOf(mainPath), Vector2(5.0f, 1.0f)) << c.name << ": the tunnel alone walked it";
+        }
+    }
 }
 
 }  // namespace
