@@ -390,8 +390,16 @@ engine::Routine DogTunnelController::AddDogsToMainEnemy(engine::Ref<EnemyPairing
     moveTime_ = enemiesMoveTime;
     const std::vector<engine::Ref<engine::GameObject>> ennemyDogs = enemy.Dogs;
     const std::vector<engine::Ref<engine::GameObject>> tunnelDogs = Dogs;
+    // A chain led backwards (the partner leading after a role swap) keeps its own dogs right behind its leader
+    // and takes the new ones at the main enemy's end. The lists run from the main enemy's end either way:
+    // led forwards d0 ... dm-1, t0 ... tn-1; led backwards tn-1 ... t0, d0 ... dm-1.
+    const bool backwards = enemy.GoBack;
     std::vector<engine::Ref<engine::GameObject>> fullDogs = ennemyDogs;
-    fullDogs.insert(fullDogs.end(), tunnelDogs.begin(), tunnelDogs.end());
+    if (backwards) {
+        fullDogs.insert(fullDogs.begin(), tunnelDogs.rbegin(), tunnelDogs.rend());
+    } else {
+        fullDogs.insert(fullDogs.end(), tunnelDogs.begin(), tunnelDogs.end());
+    }
 
     EnemyPairingController* second = enemy.PairController.get();
     if (!second) second = createPartner(enemy);
@@ -408,28 +416,38 @@ engine::Routine DogTunnelController::AddDogsToMainEnemy(engine::Ref<EnemyPairing
     const int n = static_cast<int>(tunnelDogs.size());
     enemy.Dogs.clear();
     second->Dogs.clear();
+    // Next points toward the main enemy's end of the chain, Previous toward the partner's.
+    const engine::Ref<engine::GameObject> leaderObject(&enemy.gameObject());
+    const engine::Ref<engine::GameObject> tailObject(&second->gameObject());
     for (int i = 0; i < m; ++i) {
         const engine::Ref<engine::GameObject>& ref = ennemyDogs[static_cast<std::size_t>(i)];
         if (DogController* dog = dogOf(ref)) {
-            if (i == m - 1) dog->Previous = tunnelDogs.front();
+            if (!backwards && i == m - 1) dog->Previous = tunnelDogs.front();
+            if (backwards && i == 0) dog->Next = tunnelDogs.front();
             dog->startRoutine(dog->MoveToPositionNearTunnel(m + n + 2, d));
         }
-        appendToPair(enemy, *second, ref);
     }
     for (int k = 0; k < n; ++k) {
-        const engine::Ref<engine::GameObject>& ref = tunnelDogs[static_cast<std::size_t>(k)];
-        DogController* dog = dogOf(ref);
+        DogController* dog = dogOf(tunnelDogs[static_cast<std::size_t>(k)]);
         if (!dog) continue;
         if (engine::BoxCollider* touch = dog->DeathTouchBoxCollider.get()) touch->setEnabled(true);
         dog->moveTime = enemiesMoveTime;
-        dog->Next = k > 0 ? tunnelDogs[static_cast<std::size_t>(k - 1)]
-                          : (m > 0 ? ennemyDogs.back() : engine::Ref<engine::GameObject>(&enemy.gameObject()));
-        dog->Previous = k + 1 < n ? tunnelDogs[static_cast<std::size_t>(k + 1)]
-                                  : engine::Ref<engine::GameObject>(&second->gameObject());
+        // t0 stands next to the leader's own dogs (or the leader), tn-1 next to the other enemy.
+        const engine::Ref<engine::GameObject> towardLeader =
+            k > 0 ? tunnelDogs[static_cast<std::size_t>(k - 1)]
+                  : (m > 0 ? (backwards ? ennemyDogs.front() : ennemyDogs.back()) : leaderObject);
+        const engine::Ref<engine::GameObject> towardTail =
+            k + 1 < n ? tunnelDogs[static_cast<std::size_t>(k + 1)] : tailObject;
+        dog->Next = backwards ? towardTail : towardLeader;
+        dog->Previous = backwards ? towardLeader : towardTail;
         dog->DogTunnel.reset();
         dog->ConnectFollower(engine::InterfaceRef<IFollower>(&enemy));
-        appendToPair(enemy, *second, ref);
         dog->startRoutine(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
+    }
+    for (const engine::Ref<engine::GameObject>& ref : fullDogs) {
+        const bool fromTunnel =
+            std::any_of(tunnelDogs.begin(), tunnelDogs.end(), [&](const auto& t) { return t.get() == ref.get(); });
+        if (!fromTunnel || dogOf(ref)) appendToPair(enemy, *second, ref);
     }
     co_await AddDogsToMainEnnemyEnemies(enemyRef, secondRef, ennemyDogs, fullDogs);
 }
@@ -446,8 +464,12 @@ engine::Routine DogTunnelController::AddDogsToMainEnnemyEnemies(engine::Ref<Enem
     co_await walk(enemy->gameObject(), by, second->gameObject(), by,
                   stepsWhere(steps, [&](int i) { return (m > 0 && i <= m) || i == steps - 1; }), false);
     if (!enemy || !second) co_return;
-    second->AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.back();
-    enemy->AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.front();
+    // The list runs from the main enemy's end: the leader of a chain led backwards holds its back.
+    const bool backwards = enemy->GoBack;
+    EnemyPairingController& mainEnd = backwards ? *second : *enemy;
+    EnemyPairingController& partnerEnd = backwards ? *enemy : *second;
+    partnerEnd.AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.back();
+    mainEnd.AttachedDog = fullDogs.empty() ? engine::Ref<engine::GameObject>() : fullDogs.front();
     second->State = EnemyPairState::Follower;
     enemy->State = EnemyPairState::Directer;
     Dogs.clear();

@@ -262,5 +262,57 @@ TEST(DogTunnelPairingTest, AHandOverDuringAMoveAPauseOrACarTileHoldsTheEnemyUnti
     }
 }
 
+TEST(DogTunnelPairingTest, APartnerLeadingTheChainBackwardsTakesTheNewDogsAtTheMainEnemysEnd) {
+    TunnelBoard board;
+    // After a role swap the partner leads left (GoBack); its chain: partner x=12, Dog3, Dog4, main x=15. The tree
+    // at x=10 points left with Dog2 (lowest) and Dog1 on it.
+    const std::string objects =
+        mainFields(R"("State": "Follower", "CurrentDirection": [-1, 0], "GoBack": true,
+                      "PairController": "@Enemies/EnemyPairingPartner", "AttachedDog": "@Items/Dog4",
+                      "Dogs": ["@Items/Dog4", "@Items/Dog3"])") +
+        ", " +
+        refine(partnerPath, "EnemyPairingController",
+               R"("MovementCounter": 4, "CurrentDirection": [-1, 0], "PreattachedDogs": true, "GoBack": true,
+                  "PairController": "@Enemies/EnemyPairingMain", "AttachedDog": "@Items/Dog3",
+                  "Dogs": ["@Items/Dog4", "@Items/Dog3"])") +
+        ", " +
+        refine("Items/Dog3", "DogController",
+               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Enemies/EnemyPairingPartner", "Next": "@Items/Dog4")") +
+        ", " +
+        refine("Items/Dog4", "DogController",
+               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Items/Dog3", "Next": "@Enemies/EnemyPairingMain")") +
+        ", " + tunnel(R"("Direction": [-1, 0], "Dogs": ["@Items/Dog2", "@Items/Dog1"])");
+    ASSERT_TRUE(board.loadTunnel({"###################", "##########D########", "##########D########",
+                                  "#.........T.PDDE..#", "###################"},
+                                 objects));
+    EnemyPairingController& leader = *board.partner();
+    ASSERT_TRUE(board.stepUntil([&] { return leader.State == EnemyPairState::Waiting; }));
+    ASSERT_TRUE(board.stepUntil([&] { return leader.State != EnemyPairState::Waiting; }, 100));
+    EXPECT_EQ(leader.State, EnemyPairState::Directer) << "the partner leads on";
+    EXPECT_EQ(board.main().State, EnemyPairState::Follower);
+    EXPECT_TRUE(leader.GoBack);
+    const std::vector<const engine::GameObject*> chain{board.dogObject(1), board.dogObject(2), board.dogObject(4),
+                                                       board.dogObject(3)};
+    EXPECT_EQ(board.objectsOf(board.main().Dogs), chain) << "from the main enemy's end";
+    EXPECT_EQ(board.objectsOf(leader.Dogs), chain);
+    EXPECT_EQ(leader.AttachedDog.get(), board.dogObject(3)) << "its own dog stays next to it";
+    EXPECT_EQ(board.main().AttachedDog.get(), board.dogObject(1));
+    EXPECT_EQ(board.dog(4).Next.get(), board.dogObject(2));
+    EXPECT_EQ(board.dog(2).Previous.get(), board.dogObject(4));
+    EXPECT_EQ(board.dog(2).Next.get(), board.dogObject(1));
+    EXPECT_EQ(board.dog(1).Next.get(), &board.main().gameObject());
+    EXPECT_EQ(board.dog(3).Previous.get(), &leader.gameObject());
+
+    // Two tiles on, the chain still walks as one, a tile apart, in order behind its leader.
+    const float start = board.positionOf(partnerPath).x;
+    ASSERT_TRUE(board.stepUntil([&] { return board.positionOf(partnerPath).x <= start - 2.0f; }, 200));
+    board.fixture.seconds(0.1);
+    const float at = board.positionOf(partnerPath).x;
+    const char* order[] = {"Items/Dog3", "Items/Dog4", "Items/Dog2", "Items/Dog1", mainPath};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(board.positionOf(order[i]), Vector2(at + static_cast<float>(i + 1), 1.0f)) << order[i];
+    }
+}
+
 }  // namespace
 }  // namespace enemytest
