@@ -140,25 +140,31 @@ TEST(DogTunnelPairingTest, ADropOffOfTheLastDogDissolvesThePairAndTheMainEnemyGo
     EXPECT_LE(board.main().gameObject().position().x, 2.0f) << "it walks on past the tunnel";
 }
 
+/// After a role swap the partner leads the chain left, backwards (GoBack): the dogs step onto their Previous
+/// link, the one toward it. The chain: partner, Dog`nearPartner`, Dog`nearMain`, main; and the tunnel's fields.
+std::string backwardsChain(int nearPartner, int nearMain, const std::string& tunnelFields) {
+    const std::string a = "\"@Items/Dog" + std::to_string(nearPartner) + "\"";
+    const std::string b = "\"@Items/Dog" + std::to_string(nearMain) + "\"";
+    const std::string dogs = "[" + b + ", " + a + "]";
+    return mainFields(R"("State": "Follower", "CurrentDirection": [-1, 0], "GoBack": true,
+                         "PairController": "@Enemies/EnemyPairingPartner", "AttachedDog": )" + b + R"(, "Dogs": )" + dogs) +
+           ", " +
+           refine(partnerPath, "EnemyPairingController",
+                  R"("MovementCounter": 4, "CurrentDirection": [-1, 0], "PreattachedDogs": true, "GoBack": true,
+                     "PairController": "@Enemies/EnemyPairingMain", "AttachedDog": )" + a + R"(, "Dogs": )" + dogs) +
+           ", " +
+           refine("Items/Dog" + std::to_string(nearPartner), "DogController",
+                  R"("State": "Follow", "moveTime": 0.05, "Previous": "@Enemies/EnemyPairingPartner", "Next": )" + b) +
+           ", " +
+           refine("Items/Dog" + std::to_string(nearMain), "DogController",
+                  R"("State": "Follow", "moveTime": 0.05, "Next": "@Enemies/EnemyPairingMain", "Previous": )" + a) +
+           ", " + tunnel(tunnelFields);
+}
+
 TEST(DogTunnelPairingTest, ADropOffThatLeavesDogsWithGoBackGivesTheLeadToThePartner) {
     TunnelBoard board;
-    // After a role swap the partner leads the chain backwards: the dogs step onto their Previous link, the one
-    // toward it. Main's list: Dog2 next to the main enemy, Dog1 next to the partner.
-    const std::string objects =
-        mainFields(R"("State": "Follower", "CurrentDirection": [-1, 0], "PairController": "@Enemies/EnemyPairingPartner",
-                      "AttachedDog": "@Items/Dog2", "Dogs": ["@Items/Dog2", "@Items/Dog1"])") +
-        ", " +
-        refine(partnerPath, "EnemyPairingController",
-               R"("MovementCounter": 4, "CurrentDirection": [-1, 0], "PreattachedDogs": true, "GoBack": true,
-                  "PairController": "@Enemies/EnemyPairingMain", "AttachedDog": "@Items/Dog1",
-                  "Dogs": ["@Items/Dog2", "@Items/Dog1"])") +
-        ", " +
-        refine("Items/Dog1", "DogController",
-               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Enemies/EnemyPairingPartner", "Next": "@Items/Dog2")") +
-        ", " +
-        refine("Items/Dog2", "DogController",
-               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Items/Dog1", "Next": "@Enemies/EnemyPairingMain")") +
-        ", " + tunnel(R"("DogMax": 1, "Dogs": [])");
+    // Main's list: Dog2 next to the main enemy, Dog1 next to the partner.
+    const std::string objects = backwardsChain(1, 2, R"("DogMax": 1, "Dogs": [])");
     ASSERT_TRUE(board.loadTunnel({"##############", "######.#######", "#.....T.PDDE.#", "##############"}, objects));
     EnemyPairingController& leader = *board.partner();
     ASSERT_TRUE(board.stepUntil([&] { return leader.State == EnemyPairState::Waiting; }));
@@ -264,24 +270,9 @@ TEST(DogTunnelPairingTest, AHandOverDuringAMoveAPauseOrACarTileHoldsTheEnemyUnti
 
 TEST(DogTunnelPairingTest, APartnerLeadingTheChainBackwardsTakesTheNewDogsAtTheMainEnemysEnd) {
     TunnelBoard board;
-    // After a role swap the partner leads left (GoBack); its chain: partner x=12, Dog3, Dog4, main x=15. The tree
-    // at x=10 points left with Dog2 (lowest) and Dog1 on it.
-    const std::string objects =
-        mainFields(R"("State": "Follower", "CurrentDirection": [-1, 0], "GoBack": true,
-                      "PairController": "@Enemies/EnemyPairingPartner", "AttachedDog": "@Items/Dog4",
-                      "Dogs": ["@Items/Dog4", "@Items/Dog3"])") +
-        ", " +
-        refine(partnerPath, "EnemyPairingController",
-               R"("MovementCounter": 4, "CurrentDirection": [-1, 0], "PreattachedDogs": true, "GoBack": true,
-                  "PairController": "@Enemies/EnemyPairingMain", "AttachedDog": "@Items/Dog3",
-                  "Dogs": ["@Items/Dog4", "@Items/Dog3"])") +
-        ", " +
-        refine("Items/Dog3", "DogController",
-               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Enemies/EnemyPairingPartner", "Next": "@Items/Dog4")") +
-        ", " +
-        refine("Items/Dog4", "DogController",
-               R"("State": "Follow", "moveTime": 0.05, "Previous": "@Items/Dog3", "Next": "@Enemies/EnemyPairingMain")") +
-        ", " + tunnel(R"("Direction": [-1, 0], "Dogs": ["@Items/Dog2", "@Items/Dog1"])");
+    // The partner leads left (GoBack); its chain: partner x=12, Dog3, Dog4, main x=15. The tree at x=10 points
+    // left with Dog2 (lowest) and Dog1 on it.
+    const std::string objects = backwardsChain(3, 4, R"("Direction": [-1, 0], "Dogs": ["@Items/Dog2", "@Items/Dog1"])");
     ASSERT_TRUE(board.loadTunnel({"###################", "##########D########", "##########D########",
                                   "#.........T.PDDE..#", "###################"},
                                  objects));
