@@ -182,7 +182,8 @@ void InterfaceManager::fireFinger() {
 
 namespace {
 
-/// How far a slide of `rect` shifted from `from` to `to` must move along one axis to stay within 0..`size`.
+/// Along one axis: how far a slide must move to stay within 0..`size`, when the rectangle spans `low`..`high` at
+/// rest and the slide shifts it from `from` to `to`.
 float ontoScreen(float low, float high, float from, float to, float size) {
     const float lowest = low + std::min(from, to);
     const float highest = high + std::max(from, to);
@@ -257,8 +258,8 @@ bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vect
         // As long as the authored sweep and through the same middle, so that every way crosses the same spot.
         const float length = std::sqrt(fingerSweepPixels.sqrLength());
         const engine::Vector2 travel = *direction * length;
-        manager->startRoutine(
-            manager->fingerSweepRoutine(fingerSweepPixels * 0.5f - travel * 0.5f, travel, fingerTurnTowards(*direction)));
+        const engine::Vector2 from = fingerSweepPixels * 0.5f - travel * 0.5f;
+        manager->startRoutine(manager->fingerSweepRoutine(from, travel, fingerTurnTowards(*direction)));
     } else {
         manager->startRoutine(manager->noHintRoutine());
     }
