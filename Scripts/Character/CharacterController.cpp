@@ -26,7 +26,6 @@ namespace sixrealms {
 
 namespace {
 
-constexpr char scenePieceSeparator = '_';
 constexpr std::size_t characterRendererPlace = 0;
 constexpr std::size_t dialogRendererPlace = 1;
 constexpr std::size_t indicationRendererPlace = 2;
@@ -417,14 +416,9 @@ engine::Routine CharacterController::speechRoutine() {
 }
 
 std::string CharacterController::dialogKey() {
-    std::string key = DialogLocalizationKey;
-    if (DialogLocalizationKeyWithMapID) {
-        const std::string& sceneName = world().activeSceneName();
-        currentSceneLevel_ = LevelProgressionX::readSceneLevel(sceneName);
-        key += scenePieceSeparator;
-        key += LevelProgressionX::sceneLevelPiece(sceneName);
-    }
-    return key;
+    const std::string& sceneName = world().activeSceneName();
+    if (DialogLocalizationKeyWithMapID) currentSceneLevel_ = LevelProgressionX::readSceneLevel(sceneName);
+    return dialogKeyIn(sceneName);
 }
 
 void CharacterController::showLine(const std::string& key) {

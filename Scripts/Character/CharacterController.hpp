@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Scripts/Extensions/LocalizationTable.hpp"
+#include "Scripts/Character/DialogSettings.hpp"
 #include "Scripts/Extensions/Region.hpp"
 #include "Scripts/Extensions/TriggerListener.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
@@ -39,17 +39,13 @@ class ResourcesManager;
 ///
 /// Anything the tree or the scene lacks (a renderer, the catalogue, a sprite, the animation, the texts, the
 /// interface's animation) makes the step that needs it do nothing, logged once per character at error level.
-class CharacterController : public engine::Component, public TriggerListener {
+class CharacterController : public engine::Component, public TriggerListener, public DialogSettings {
 public:
     static void describe(engine::Fields<CharacterController>& f) {
         f("Region", &CharacterController::Region)("interfaceAnimator", &CharacterController::interfaceAnimator)(
-            "Character", &CharacterController::Character)("Dialog", &CharacterController::Dialog)(
-            "IsDialogRight", &CharacterController::IsDialogRight)(
-            "DialogLocalizationTable", &CharacterController::DialogLocalizationTable)(
-            "DialogLocalizationKey", &CharacterController::DialogLocalizationKey)(
-            "DialogLocalizationKeyWithMapID", &CharacterController::DialogLocalizationKeyWithMapID)(
-            "DialogTimeLimit", &CharacterController::DialogTimeLimit)(
-            "DialogPressButtonScene", &CharacterController::DialogPressButtonScene)(
+            "Character", &CharacterController::Character);
+        describeDialog(f);
+        f("DialogPressButtonScene", &CharacterController::DialogPressButtonScene)(
             "DialogPressButtonSecondScene", &CharacterController::DialogPressButtonSecondScene)(
             "DialogPressButtonController", &CharacterController::DialogPressButtonController)(
             "IndicationTimeLimit", &CharacterController::IndicationTimeLimit)(
@@ -76,10 +72,7 @@ public:
     static constexpr std::string_view rightBubbleType = "right";
     static constexpr std::string_view leftBubbleType = "left";
 
-    /// Where the speech bubble sits from the character's position.
-    static constexpr engine::Vector3 rightBubbleOffset{7.0f, 3.0f, 9.0f};
-    static constexpr engine::Vector3 leftBubbleOffset{-6.0f, 3.0f, 9.0f};
-    /// The large wizard's left bubble clears his hat.
+    /// The large wizard's left bubble clears his hat (the other offsets are every speaker's).
     static constexpr engine::Vector3 bigMerlinLeftBubbleOffset{-12.0f, 6.0f, 9.0f};
 
     /// While it shows, the bubble is fitted to its line and kept readable: pulled to within this reach of its
@@ -104,7 +97,6 @@ public:
     static constexpr float lineLeadingEms = 1.25f;
 
     static constexpr float speechDelaySeconds = 1.0f;
-    static constexpr float dialogTimeLimitSeconds = 5.0f;
     static constexpr float hintDelaySeconds = 1.0f;
     /// The hint time is cut into this many ticks; each tick is half shown, half hidden.
     static constexpr float hintTicks = 5.0f;
@@ -121,14 +113,6 @@ public:
     engine::Ref<engine::Animator> interfaceAnimator;
     /// The sprite pack, e.g. "merlin", "robinHood".
     std::string Character;
-    bool Dialog = false;
-    bool IsDialogRight = false;
-    LocalizationTable DialogLocalizationTable = LocalizationTable::MainTable;
-    std::string DialogLocalizationKey;
-    /// The key gets "_" and the level piece of the scene name ("_07") appended.
-    bool DialogLocalizationKeyWithMapID = false;
-    /// The bubble goes 5 seconds after the line shows.
-    bool DialogTimeLimit = false;
     /// The level ends by DialogPressButtonController, not by walking into the character.
     bool DialogPressButtonScene = false;
     /// The press makes the character speak but leaves the level running.

@@ -189,7 +189,7 @@ void FollowerController::RefreshSprite() {
                 bubble->sprite = sprite->name;
             }
         }
-        bubbleObject.setPosition(gameObject().position() + (IsDialogRight ? bubbleRightOffset : bubbleLeftOffset));
+        bubbleObject.setPosition(gameObject().position() + (IsDialogRight ? rightBubbleOffset : leftBubbleOffset));
     }
     startRoutine(SetDialogSprites());
 }
@@ -197,13 +197,10 @@ void FollowerController::RefreshSprite() {
 engine::Routine FollowerController::SetDialogSprites() {
     co_await engine::waitSeconds(dialogDelaySeconds);
     if (!Dialog) co_return;
-    std::string key = DialogLocalizationKey;
-    if (DialogLocalizationKeyWithMapID) {
-        const std::string& sceneName = world().activeSceneName();
-        // Only a level scene's name carries a level piece; elsewhere there is no line to show.
-        if (!LevelProgressionX::hasSceneLevel(sceneName)) co_return;
-        key += "_" + LevelProgressionX::sceneLevelPiece(sceneName);
-    }
+    const std::string& sceneName = world().activeSceneName();
+    // Only a level scene's name carries a level piece; elsewhere there is no line to show.
+    if (DialogLocalizationKeyWithMapID && !LevelProgressionX::hasSceneLevel(sceneName)) co_return;
+    const std::string key = dialogKeyIn(sceneName);
     engine::SpriteRenderer* bubble = dialogSpriteRenderer_.get();
     if (!bubble) {
         report("has Dialog set but no second SpriteRenderer for the bubble; no line is shown");

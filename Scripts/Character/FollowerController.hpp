@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Character/DialogSettings.hpp"
 #include "Scripts/Extensions/IChildren.hpp"
-#include "Scripts/Extensions/LocalizationTable.hpp"
 #include "Scripts/Extensions/MoveEventArgs.hpp"
 #include "Scripts/Extensions/TriggerListener.hpp"
 #include "Scripts/Items/DirectionSignController.hpp"
@@ -38,31 +38,25 @@ enum class FollowerControllerState : int { Alone = 0, FollowUser = 1, WaitDogs =
 class FollowerController : public engine::Component,
                            public IChildren,
                            public TriggerListener,
-                           public engine::BoardStatePart {
+                           public engine::BoardStatePart,
+                           public DialogSettings {
 public:
     static void describe(engine::Fields<FollowerController>& f) {
         f("State", &FollowerController::State)("CurrentDirection", &FollowerController::CurrentDirection)(
-            "NextDog", &FollowerController::NextDog)("Player", &FollowerController::Player)(
-            "Dialog", &FollowerController::Dialog)("IsDialogRight", &FollowerController::IsDialogRight)(
-            "DialogLocalizationTable", &FollowerController::DialogLocalizationTable)(
-            "DialogLocalizationKey", &FollowerController::DialogLocalizationKey)(
-            "DialogLocalizationKeyWithMapID", &FollowerController::DialogLocalizationKeyWithMapID)(
-            "DialogTimeLimit", &FollowerController::DialogTimeLimit)(
-            "SpriteTransform", &FollowerController::SpriteTransform)(
+            "NextDog", &FollowerController::NextDog)("Player", &FollowerController::Player);
+        describeDialog(f);
+        f("SpriteTransform", &FollowerController::SpriteTransform)(
             "AnimationControl", &FollowerController::AnimationControl);
     }
 
     static constexpr float moveTime = 0.15f;
     static constexpr float openSideDistance = 1.0f;
     static constexpr float dialogDelaySeconds = 1.0f;
-    static constexpr float dialogTimeLimitSeconds = 5.0f;
     static constexpr float hitSeconds = 1.0f;
     /// Body placements on the tile: standing alone, and riding on a hero that faces right or left.
     static constexpr engine::Vector3 aloneBody{0.5f, 1.2f, 0.0f};
     static constexpr engine::Vector3 ridingRightBody{0.3f, 1.4f, 0.0f};
     static constexpr engine::Vector3 ridingLeftBody{0.7f, 1.4f, 0.0f};
-    static constexpr engine::Vector3 bubbleRightOffset{7.0f, 3.0f, 9.0f};
-    static constexpr engine::Vector3 bubbleLeftOffset{-6.0f, 3.0f, 9.0f};
 
     FollowerControllerState State = FollowerControllerState::Alone;
     /// Heading while it walks behind or before the dogs; written by the hero and by the turn rule.
@@ -71,12 +65,6 @@ public:
     engine::Ref<engine::GameObject> NextDog;
     /// The hero's object, whose steps the follower answers.
     engine::Ref<engine::GameObject> Player;
-    bool Dialog = false;
-    bool IsDialogRight = false;
-    LocalizationTable DialogLocalizationTable = LocalizationTable::MainTable;
-    std::string DialogLocalizationKey;
-    bool DialogLocalizationKeyWithMapID = false;
-    bool DialogTimeLimit = false;
     /// The body sprite's node (the first child); its local position places the body on the tile or the hero.
     engine::Ref<engine::GameObject> SpriteTransform;
     engine::Ref<engine::Animator> AnimationControl;

@@ -7,6 +7,7 @@
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Items/DirectionSignController.hpp"
+#include "Scripts/Items/RailwayContact.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "engine/scene/World.hpp"
 
@@ -302,15 +303,7 @@ void EnemyPairingController::onTriggerEnter(engine::BoxCollider& other) {
 }
 
 void EnemyPairingController::onTriggerExit(engine::BoxCollider& other) {
-    if (other.gameObject().layer() != layerNumber(Layers::Railway)) return;
-    --railwayCountCollision_;
-    if (railwayCountCollision_ <= 0) {
-        isInRailwayCollision_ = false;
-        CurrentRailway.reset();
-        previousDirection_ = engine::Vector2::zero();
-    } else {
-        isInRailwayCollision_ = true;
-    }
+    RailwayContact::exited(other, railwayCountCollision_, isInRailwayCollision_, CurrentRailway, previousDirection_);
 }
 
 }  // namespace sixrealms

@@ -14,6 +14,7 @@
 #include "Scripts/Extensions/Probes.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/PlayerWallController.hpp"
+#include "Scripts/Items/RailwayContact.hpp"
 #include "Scripts/Items/RailwayController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
@@ -609,11 +610,7 @@ void PlayerController::RaiseStartFollow(engine::Vector2 direction, engine::Vecto
 void PlayerController::onTriggerEnter(engine::BoxCollider& other) {
     engine::GameObject& touched = other.gameObject();
     const int layer = touched.layer();
-    if (layer == layerNumber(Layers::Railway)) {
-        ++railwayCountCollision_;
-        isInRailwayCollision_ = true;
-        CurrentRailway = touched.getComponent<RailwayController>();
-    }
+    RailwayContact::entered(other, railwayCountCollision_, isInRailwayCollision_, CurrentRailway);
     // The hero's own dogs stand on movement colliders too; they never push it.
     if (layer == layerNumber(Layers::MovementColider) && !touched.name().starts_with(dogNamePrefix)) {
         if (State == PlayerState::Avaiable) {
@@ -626,16 +623,7 @@ void PlayerController::onTriggerEnter(engine::BoxCollider& other) {
 }
 
 void PlayerController::onTriggerExit(engine::BoxCollider& other) {
-    if (other.gameObject().layer() == layerNumber(Layers::Railway)) {
-        --railwayCountCollision_;
-        if (railwayCountCollision_ <= 0) {
-            isInRailwayCollision_ = false;
-            CurrentRailway.reset();
-            previousDirection_ = engine::Vector2::zero();
-        } else {
-            isInRailwayCollision_ = true;
-        }
-    }
+    RailwayContact::exited(other, railwayCountCollision_, isInRailwayCollision_, CurrentRailway, previousDirection_);
     isOverMovementJumper_.reset();
 }
 

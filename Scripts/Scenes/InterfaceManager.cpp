@@ -1,6 +1,7 @@
 // InterfaceManager.cpp: a scene's interface overlay: go-back label, level title, village message, hints, unlock button.
 #include "Scripts/Scenes/InterfaceManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/InputScript.hpp"
@@ -171,7 +172,7 @@ engine::Routine InterfaceManager::fingerRoutine() {
 }
 
 void InterfaceManager::fireFinger() {
-    startRoutine(fingerSweepRoutine(fingerSweepPixels));
+    startRoutine(fingerSweepRoutine(engine::Vector2::zero(), fingerSweepPixels, std::nullopt));
     if (engine::Animator* animator = interfaceAnimator_.get()) {
         animator->setTrigger(fingerTrigger);
         return;
@@ -179,7 +180,29 @@ void InterfaceManager::fireFinger() {
     reportOnce("has no animation to play the finger hint on");
 }
 
-engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 travel) {
+namespace {
+
+/// Along one axis: how far a slide must move to stay within 0..`size`, when the rectangle spans `low`..`high` at
+/// rest and the slide shifts it from `from` to `to`.
+float ontoScreen(float low, float high, float from, float to, float size) {
+    const float lowest = low + std::min(from, to);
+    const float highest = high + std::max(from, to);
+    if (lowest < 0.0f) return -lowest;
+    if (highest > size) return std::max(size - highest, -lowest);
+    return 0.0f;
+}
+
+}  // namespace
+
+float InterfaceManager::fingerTurnTowards(engine::Vector2 direction) {
+    constexpr float degreesPerRadian = 57.29577951308232f;
+    // Within -180 (excluded) and 180 whatever the sign of a zero, so that down is always 180 and up 0.
+    const float turn = std::atan2(-direction.x, direction.y) * degreesPerRadian + 0.0f;
+    return turn <= -180.0f ? turn + 360.0f : turn;
+}
+
+engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 from, engine::Vector2 travel,
+                                                     std::optional<float> turn) {
     engine::GameObject* finger = nullptr;
     for (engine::GameObject* child : gameObject().children()) {
         if (child->name() == fingerObjectName) finger = child;
@@ -191,23 +214,33 @@ engine::Routine InterfaceManager::fingerSweepRoutine(engine::Vector2 travel) {
         co_return;
     }
     const int sweep = ++fingerSweeps_;
-    // The authored place, taken before any sweep has moved the finger.
-    if (!fingerRest_) fingerRest_ = {place->offsetMin, place->offsetMax};
-    const auto [restMin, restMax] = *fingerRest_;
+    // The authored place and look, taken before any sweep has moved or turned the finger.
+    if (!fingerRest_) fingerRest_ = FingerRest{place->offsetMin, place->offsetMax, image->rotation};
+    const FingerRest rest = *fingerRest_;
+    place->offsetMin = rest.offsetMin;
+    place->offsetMax = rest.offsetMax;
+    const engine::ScreenRect restRect = place->screenRect();
+    const engine::Vector2 screen = world().screenSize();
+    from.x += ontoScreen(restRect.min.x, restRect.max.x, from.x, from.x + travel.x, screen.x);
+    from.y += ontoScreen(restRect.min.y, restRect.max.y, from.y, from.y + travel.y, screen.y);
+    image->rotation = turn.value_or(rest.rotation);
     image->setEnabled(true);
     for (float elapsed = 0.0f; elapsed < fingerSweepSeconds; elapsed += world().clock().deltaTime()) {
-        const engine::Vector2 shift = travel * (elapsed / fingerSweepSeconds);
-        place->offsetMin = restMin + shift;
-        place->offsetMax = restMax + shift;
+        const engine::Vector2 shift = from + travel * (elapsed / fingerSweepSeconds);
+        place->offsetMin = rest.offsetMin + shift;
+        place->offsetMax = rest.offsetMax + shift;
         co_await engine::nextFrame();
         if (sweep != fingerSweeps_) co_return;
     }
-    place->offsetMin = restMin;
-    place->offsetMax = restMax;
+    place->offsetMin = rest.offsetMin;
+    place->offsetMax = rest.offsetMax;
+    image->rotation = rest.rotation;
     image->setEnabled(false);
 }
 
 void InterfaceManager::Undo() { world().requestKey(std::string(engine::undoKey)); }
+
+void InterfaceManager::Hint() { world().requestKey(std::string(engine::hintKey)); }
 
 void InterfaceManager::localizeUndo() {
     const std::vector<engine::Text*> labels = gameObject().getComponentsInChildren<engine::Text>();
@@ -222,9 +255,11 @@ bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vect
     InterfaceManager* manager = findInScene(world);
     if (!manager) return false;
     if (direction) {
-        // The sweep is as long as the authored one, the hint's way.
+        // As long as the authored sweep and through the same middle, so that every way crosses the same spot.
         const float length = std::sqrt(fingerSweepPixels.sqrLength());
-        manager->startRoutine(manager->fingerSweepRoutine(*direction * length));
+        const engine::Vector2 travel = *direction * length;
+        const engine::Vector2 from = fingerSweepPixels * 0.5f - travel * 0.5f;
+        manager->startRoutine(manager->fingerSweepRoutine(from, travel, fingerTurnTowards(*direction)));
     } else {
         manager->startRoutine(manager->noHintRoutine());
     }

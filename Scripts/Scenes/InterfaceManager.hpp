@@ -72,6 +72,7 @@ public:
         f.operation("RetryScene", &InterfaceManager::RetryScene);
         f.operation("ShowRewardedAd", &InterfaceManager::ShowRewardedAd);
         f.operation("Undo", &InterfaceManager::Undo);
+        f.operation("Hint", &InterfaceManager::Hint);
     }
 
     void awake() override;
@@ -85,6 +86,8 @@ public:
     void ShowRewardedAd();
     /// The undo button: takes back the last hero step, as Z does.
     void Undo();
+    /// A long press on the title: asks for a hint, as H does.
+    void Hint();
 
     engine::Animator* interfaceAnimator() const { return interfaceAnimator_.get(); }
     engine::Text* goBackText() const { return goBackText_.get(); }
@@ -102,9 +105,12 @@ public:
     static bool pressGoBack(engine::World& world);
     /// R: the interface's retry. False (and nothing happens) in a scene without an interface.
     static bool retry(engine::World& world);
-    /// H: the finger sweeps the way of the hint's swipe; without one the title says "NO_HINT" (a retry is the
-    /// way out) for a few seconds. False in a scene without an interface.
+    /// H: the finger sweeps the way of the hint's swipe, as long as the authored sweep and through its middle,
+    /// turned to point that way; without one the title says "NO_HINT" (a retry is the way out) for a few seconds.
+    /// False in a scene without an interface.
     static bool showHint(engine::World& world, std::optional<engine::Vector2> direction);
+    /// The finger's art points up: the counter-clockwise turn, in degrees, that points it along `direction`.
+    static float fingerTurnTowards(engine::Vector2 direction);
     static constexpr const char* noHintKey = "NO_HINT";
     static constexpr std::size_t undoLabelIndex = 2;
     static constexpr float noHintSeconds = 3.0f;
@@ -123,7 +129,9 @@ private:
     engine::Routine fingerRoutine();
     engine::Routine bannerRoutine();
     engine::Routine unlockRoutine();
-    engine::Routine fingerSweepRoutine(engine::Vector2 travel);
+    /// Slides the finger from its authored place shifted by `from`, by `travel`, turned by `turn` degrees (else
+    /// as authored); the whole slide is moved onto the screen where it would leave it.
+    engine::Routine fingerSweepRoutine(engine::Vector2 from, engine::Vector2 travel, std::optional<float> turn);
     engine::Routine noHintRoutine();
 
     void fireFinger();
@@ -141,7 +149,12 @@ private:
     bool internetNotReachable_ = false;
     /// A newer sweep takes the finger over from one still running.
     int fingerSweeps_ = 0;
-    std::optional<std::pair<engine::Vector2, engine::Vector2>> fingerRest_;
+    struct FingerRest {
+        engine::Vector2 offsetMin;
+        engine::Vector2 offsetMax;
+        float rotation = 0.0f;
+    };
+    std::optional<FingerRest> fingerRest_;
     engine::ErrorOnce reported_;
 };
 

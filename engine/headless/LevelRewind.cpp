@@ -92,6 +92,8 @@ std::optional<std::int64_t> LevelRewind::undo(World& world) {
         for (; next < target.events && events_[next].frame == f; ++next) world.queuePointerEvent(events_[next].event);
         world.frame(simulatedFrameSeconds);
     }
+    // The replayed presses of on-screen buttons asked for their undo or hint when the player made them; not again.
+    world.takeRequestedKeys();
     loads_ = world.sceneLoads();
     events_.resize(target.events);
     frame_ = target.frame;

@@ -20,10 +20,13 @@ public:
     float alpha = 1.0f;
     /// Keep the sprite's proportions inside the rectangle instead of stretching it.
     bool preserveAspect = false;
+    /// Degrees the sprite is turned counter-clockwise about the rectangle's centre (the rectangle itself, where
+    /// it is touched, does not turn).
+    float rotation = 0.0f;
 
     static void describe(Fields<Image>& f) {
-        f("sprite", &Image::sprite)("color", &Image::color)("alpha", &Image::alpha)("preserveAspect",
-                                                                                      &Image::preserveAspect);
+        f("sprite", &Image::sprite)("color", &Image::color)("alpha", &Image::alpha)(
+            "preserveAspect", &Image::preserveAspect)("rotation", &Image::rotation);
         f.operation("setSprite", &Image::setSprite);
     }
 

@@ -150,6 +150,7 @@ void collectImage(const Image& image, const ScreenRect& rect, DrawList& list) {
     command.kind = image.sprite.empty() ? DrawKind::Rect : DrawKind::Sprite;
     command.name = image.sprite;
     command.rect = rect;
+    if (!image.sprite.empty()) command.rotation = image.rotation;
     command.color = {image.color.x, image.color.y, image.color.z, image.alpha};
     list.commands.push_back(std::move(command));
 }
@@ -213,7 +214,7 @@ std::uint64_t DrawList::staticKey() const {
         mix(hash, static_cast<std::uint64_t>(c.kind));
         mix(hash, std::hash<std::string>{}(c.name));
         for (float v : {c.rect.min.x, c.rect.min.y, c.rect.max.x, c.rect.max.y, c.color.r, c.color.g, c.color.b,
-                        c.color.a, c.pixelHeight}) {
+                        c.color.a, c.pixelHeight, c.rotation}) {
             mixFloat(hash, v);
         }
         mix(hash, c.flipX ? 1U : 0U);

@@ -33,6 +33,7 @@ struct DrawCommand {
     DrawColor color;
     float pixelHeight = 0.0f;  ///< Text only.
     TextAlignment alignment = TextAlignment::UpperLeft;  ///< Text only.
+    float rotation = 0.0f;  ///< Sprite only: degrees turned counter-clockwise about the rectangle's centre.
 
     bool operator==(const DrawCommand&) const = default;
 };

@@ -3,6 +3,11 @@
 
 namespace engine {
 
+void Renderer::drawTurnedSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color,
+                                float /*degrees*/) {
+    drawSprite(sprite, rect, flipX, color);
+}
+
 void Renderer::drawStaticLayer(std::uint64_t, const std::vector<DrawCommand>& commands, std::size_t count) {
     for (std::size_t i = 0; i < count && i < commands.size(); ++i) drawCommand(commands[i]);
 }
@@ -17,7 +22,11 @@ void Renderer::drawList(const DrawList& list) {
 void Renderer::drawCommand(const DrawCommand& command) {
     switch (command.kind) {
     case DrawKind::Sprite:
-        drawSprite(command.name, command.rect, command.flipX, command.color);
+        if (command.rotation != 0.0f) {
+            drawTurnedSprite(command.name, command.rect, command.flipX, command.color, command.rotation);
+        } else {
+            drawSprite(command.name, command.rect, command.flipX, command.color);
+        }
         break;
     case DrawKind::Rect:
         fillRect(command.rect, command.color);

@@ -27,6 +27,10 @@ public:
 
     virtual void beginFrame(Vector2 screenSize) = 0;
     virtual void drawSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color) = 0;
+    /// A sprite turned `degrees` counter-clockwise about the rectangle's centre. A back end that cannot turn
+    /// sprites draws it upright.
+    virtual void drawTurnedSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color,
+                                  float degrees);
     virtual void fillRect(const ScreenRect& rect, DrawColor color) = 0;
     /// Wrapped at the rectangle's width, placed in it as `alignment` says.
     virtual void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, DrawColor color,

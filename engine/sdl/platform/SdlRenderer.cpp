@@ -92,13 +92,21 @@ SDL_Texture* SdlRenderer::texture(const std::string& sprite) {
 }
 
 void SdlRenderer::drawSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color) {
+    drawTurnedSprite(sprite, rect, flipX, color, 0.0f);
+}
+
+void SdlRenderer::drawTurnedSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color,
+                                   float degrees) {
     SDL_Texture* image = texture(sprite);
     if (!image) return;
     SDL_FRect target;
     flipToRows(rect, target.x, target.y, target.w, target.h);
     SDL_SetTextureColorMod(image, channel(color.r), channel(color.g), channel(color.b));
     SDL_SetTextureAlphaMod(image, channel(color.a));
-    SDL_RenderCopyExF(renderer_, image, nullptr, &target, 0.0, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // SDL turns clockwise as the screen shows it; the game's angles turn the other way. The centre is the
+    // rectangle's, SDL's default.
+    SDL_RenderCopyExF(renderer_, image, nullptr, &target, -static_cast<double>(degrees), nullptr,
+                      flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::fillRect(const ScreenRect& rect, DrawColor color) {

@@ -37,6 +37,8 @@ public:
 
     void beginFrame(Vector2 screenSize) override;
     void drawSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color) override;
+    void drawTurnedSprite(const std::string& sprite, const ScreenRect& rect, bool flipX, DrawColor color,
+                          float degrees) override;
     void fillRect(const ScreenRect& rect, DrawColor color) override;
     void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, DrawColor color,
                   TextAlignment alignment) override;

@@ -308,6 +308,79 @@ TEST_F(InterfaceManagerTest, FingerHintShowsTheFingerSlidingAcrossThePadOnEachHi
     EXPECT_EQ(interfaceErrors(fixture.log), 0u);
 }
 
+/// What the player sees of a hint: the finger, turned to point the hint's way, slides that way through the middle
+/// of the authored sweep, stays whole on the screen, and is back at rest, upright and hidden, once it is over.
+TEST_F(InterfaceManagerTest, AHintTurnsTheFingerToPointTheWayItSlides) {
+    struct Case {
+        const char* name;
+        engine::Vector2 screen;
+        engine::Vector2 direction;
+        float turn;
+        /// The finger's centre half-way through the slide.
+        engine::Vector2 middle;
+    };
+    // The level interface's finger: anchored at 22 % of the height, 96 pixels square, 120 pixels left of the
+    // anchor, so the authored slide to the right passes the anchor half-way.
+    const Case cases[] = {
+        {"up", {1920, 1080}, {0, 1}, 0.0f, {960, 237.6f}},
+        {"left", {1920, 1080}, {-1, 0}, 90.0f, {960, 237.6f}},
+        {"down", {1920, 1080}, {0, -1}, 180.0f, {960, 237.6f}},
+        {"right", {1920, 1080}, {1, 0}, -90.0f, {960, 237.6f}},
+        // 640 pixels high, a slide down from the middle would leave the screen: it is lifted to stay on it.
+        {"down on a low screen", {1280, 640}, {0, -1}, 180.0f, {640, 168.0f}},
+        {"up on a low screen", {1280, 640}, {0, 1}, 0.0f, {640, 168.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SceneFixture f;
+        f.world.setScreenSize(c.screen);
+        ASSERT_TRUE(f.loadScene(R"({"scene": "LevelForest_01_Scene", "objects": [
+            {"name": "Interface", "components": {"InterfaceManager": {}}, "children": [{"name": "Finger",
+             "components": {"UIElement": {"anchorMin": [0.5, 0.22], "anchorMax": [0.5, 0.22],
+                                          "offsetMin": [-168, -48], "offsetMax": [-72, 48]},
+                            "Image": {"sprite": "finger", "enabled": false}}}]}]})"));
+        f.frames(1);
+        ASSERT_TRUE(InterfaceManager::showHint(f.world, c.direction));
+        struct Seen {
+            engine::ScreenRect rect;
+            float rotation;
+        };
+        std::vector<Seen> seen;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (const engine::DrawCommand& command : engine::DrawList::build(f.world).commands) {
+                if (command.name == "finger") seen.push_back({command.rect, command.rotation});
+            }
+            f.frames(1);
+        }
+        ASSERT_GE(seen.size(), 29u);
+        ASSERT_LE(seen.size(), 31u);
+        const auto centre = [](const engine::ScreenRect& r) { return (r.min + r.max) * 0.5f; };
+        for (const Seen& s : seen) {
+            EXPECT_EQ(s.rotation, c.turn);
+            EXPECT_GE(s.rect.min.x, 0.0f);
+            EXPECT_GE(s.rect.min.y, 0.0f);
+            EXPECT_LE(s.rect.max.x, c.screen.x);
+            EXPECT_LE(s.rect.max.y, c.screen.y);
+        }
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            const engine::Vector2 step = centre(seen[i].rect) - centre(seen[i - 1].rect);
+            EXPECT_GT(step.x * c.direction.x + step.y * c.direction.y, 0.0f) << "frame " << i;
+            EXPECT_EQ(step.x * c.direction.y - step.y * c.direction.x, 0.0f) << "frame " << i;
+        }
+        const engine::Vector2 half = centre(seen[seen.size() / 2].rect);
+        EXPECT_NEAR(half.x, c.middle.x, 10.0f);
+        EXPECT_NEAR(half.y, c.middle.y, 10.0f);
+        const engine::Vector2 travel = centre(seen.back().rect) - centre(seen.front().rect);
+        EXPECT_NEAR(travel.x * c.direction.x + travel.y * c.direction.y, 232.0f, 10.0f);
+        const engine::Image& finger = f.component<engine::Image>("Interface/Finger");
+        EXPECT_FALSE(finger.enabled());
+        EXPECT_EQ(finger.rotation, 0.0f);
+        const engine::ScreenRect rest = f.component<engine::UIElement>("Interface/Finger").screenRect();
+        EXPECT_NEAR(centre(rest).x, c.screen.x / 2.0f - 120.0f, 0.01f);
+        EXPECT_EQ(interfaceErrors(f.log), 0u);
+    }
+}
+
 TEST_F(InterfaceManagerTest, FingerHintStaysOffUnlessAsked) {
     loadLevel("LevelForest_03_Scene");
     fixture.seconds(7.0);

@@ -192,6 +192,80 @@ TEST_F(UndoHintTest, ALostBoardHasNoHintAndTheTitleSuggestsARetry) {
     EXPECT_FALSE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
 }
 
+/// How many log lines hold the text.
+std::size_t linesWith(const engine::LogCapture& log, const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const auto& line) {
+        return line.text.find(text) != std::string::npos;
+    }));
+}
+
+/// The level's title, top middle of a 1920 x 1080 screen.
+constexpr const char* onTitle = "960 1028";
+
+/// For touch: a press held on the title asks for the hint once, while the finger is still down; the release
+/// retries nothing, and a tap on the title still retries. The press is recorded, the hint it asked for is not,
+/// and the recording replays to the same hint.
+TEST_F(UndoHintTest, ALongPressOnTheTitleAsksForAHintOnceAndATapStillRetries) {
+    const engine::LogCapture log;
+    auto session = open(std::string(twoStepsUp) + "3.5 down " + onTitle + " 0\n4.5 up " + onTitle + " 0\n");
+    const std::uint64_t loads = session->world().sceneLoads();
+    while (!session->reached(4.3)) session->step();
+    EXPECT_EQ(linesWith(log, "hint: right"), 1u) << "asked while the finger is down, 0.6 s after the press";
+    EXPECT_TRUE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
+    while (!session->reached(6.0)) session->step();
+    EXPECT_EQ(linesWith(log, "hint: "), 1u);
+    EXPECT_EQ(session->world().sceneLoads(), loads) << "the long press retried the level";
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(session->recording().keys.empty());
+
+    const std::string text = engine::writeInputScript(session->recording());
+    auto replay = open(text.substr(text.find('\n', text.find("screen")) + 1) + "6.5 down " + onTitle +
+                       " 0\n6.7 up " + onTitle + " 0\n");
+    while (!replay->reached(6.0)) replay->step();
+    EXPECT_EQ(linesWith(log, "hint: right"), 2u);
+    const std::uint64_t replayLoads = replay->world().sceneLoads();
+    while (!replay->reached(9.0)) replay->step();
+    EXPECT_GT(replay->world().sceneLoads(), replayLoads) << "a tap on the title retries the level";
+    EXPECT_EQ(hero(*replay), (engine::Vector3{-3.0f, -2.0f, 0.0f}));
+    EXPECT_EQ(linesWith(log, "hint: "), 2u);
+}
+
+/// A press that starts on the title is the title's: dragged down across the pad it swipes nothing, before or
+/// after its long press, and a drag off the title before 0.6 s asks for no hint either.
+TEST_F(UndoHintTest, APressThatStartsOnTheTitleNeverSwipesTheHero) {
+    const engine::LogCapture log;
+    const std::string dragOffEarly = std::string("2.0 down ") + onTitle + "\n2.1 move 960 900\n2.2 move 960 500\n"
+                                     "2.3 move 960 300\n3.0 up 960 300\n";
+    const std::string dragOffLate = std::string("4.0 down ") + onTitle + "\n4.8 move 960 900\n4.9 move 960 500\n"
+                                    "5.0 move 960 300\n5.5 up 960 300\n";
+    auto session = open(dragOffEarly + dragOffLate);
+    const std::uint64_t loads = session->world().sceneLoads();
+    while (!session->reached(3.5)) session->step();
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, -2.0f, 0.0f}));
+    EXPECT_EQ(linesWith(log, "hint"), 0u);
+    while (!session->reached(6.5)) session->step();
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, -2.0f, 0.0f}));
+    EXPECT_EQ(linesWith(log, "hint: up"), 1u);
+    EXPECT_EQ(session->world().sceneLoads(), loads);
+}
+
+/// An undo replays the level's presses at once; the hint a long press asked for and the undo of a tap on the
+/// Undo button (at the start, with nothing to take back) are not asked again by the replay.
+TEST_F(UndoHintTest, AnUndoReplaysThePressesOfTheInterfaceWithoutActingOnThemAgain) {
+    const engine::LogCapture log;
+    const std::string undoTapAtTheStart = "1.0 down 352 1028\n1.1 up 352 1028\n";
+    const std::string longPress = std::string("2.5 down ") + onTitle + "\n3.3 up " + onTitle + "\n";
+    // Up, the long press, up again, right; the undo goes back to the board after the second step up.
+    auto session = open(undoTapAtTheStart + "2.0 swipe 960 540 up 200\n" + longPress +
+                        "3.5 swipe 960 540 up 200\n4.0 swipe 960 540 right 200\n5.0 key undo\n");
+    while (!session->reached(5.5)) session->step();
+    EXPECT_EQ(linesWith(log, "undo: nothing to take back"), 1u);
+    EXPECT_EQ(linesWith(log, "hint: right"), 1u) << "from the tile above the start";
+    EXPECT_EQ(linesWith(log, "hint: "), 1u);
+    EXPECT_EQ(linesWith(log, "undo: back to the board"), 1u);
+    EXPECT_EQ(hero(*session), (engine::Vector3{-3.0f, 0.0f, 0.0f})) << "one step back, not two";
+}
+
 /// A finger dragged in every frame for three simulated hours in one scene, which has nothing else to do so the
 /// hours take little real time: the history stops growing at its cap, says once that undo is gone, and keeps
 /// nothing more; a fresh load of the scene starts a history again.

@@ -146,5 +146,89 @@ TEST_F(ButtonTest, ASecondTouchOnAHeldButtonNeitherClicksNorCancelsTheFirst) {
     EXPECT_EQ(calls(), (Calls{"LoadScene VillageScene", "RetryScene"}));
 }
 
+/// A title-like button at 100..300 x 100..200: a click retries, a press held 0.6 s over it asks for a hint.
+std::string longPressScene(const std::string& seconds = "0.6") {
+    return R"({"scene": "LongPressScene", "objects": [
+        {"name": "Interface", "components": {"CallRecorder": {}}},
+        {"name": "Title", "components": {)" + pixelRect(100, 100, 300, 200) + R"(,
+            "Image": {"sprite": "title_rest"},
+            "Button": {"pressedSprite": "title_pressed", "longPressSeconds": )" + seconds + R"(,
+                "onClick": [{"target": "@Interface", "component": "CallRecorder", "operation": "RetryScene"}],
+                "onLongPress": [{"target": "@Interface", "component": "CallRecorder", "operation": "Say",
+                                 "argument": "hint"}]}}}]})";
+}
+
+struct LongPressCase {
+    const char* name;
+    /// Seconds of game time after the press, each with the pointer's position then (a move when it changed).
+    std::vector<std::pair<double, Vector2>> held;
+    Calls whileHeld;
+    Calls afterRelease;
+    std::string seconds = "0.6";
+};
+
+TEST_F(ButtonTest, APressHeldOverTheButtonIsOneLongPressAndNoClick) {
+    const Vector2 inside{150, 150};
+    const Vector2 alsoInside{280, 190};
+    const Vector2 outside{600, 600};
+    const Calls hint{"Say hint"};
+    const Calls retry{"RetryScene"};
+    const std::vector<LongPressCase> cases = {
+        {"a tap", {{0.1, inside}}, {}, retry},
+        {"held a little less than the long press", {{0.5, inside}}, {}, retry},
+        {"held past it: the long press comes while the pointer is down", {{0.7, inside}}, hint, hint},
+        {"held for seconds: still one long press", {{3.0, inside}}, hint, hint},
+        {"moved about on the button while held", {{0.2, alsoInside}, {0.7, inside}}, hint, hint},
+        {"moved off before it, released outside", {{0.2, outside}, {0.7, outside}}, {}, {}},
+        {"moved off and back, held on: the long press is given up, the release clicks",
+         {{0.2, outside}, {0.3, inside}, {1.0, inside}}, {}, retry},
+        {"moved off after the long press, released outside", {{0.7, inside}, {0.8, outside}}, hint, hint},
+        {"a button without a long press clicks however long it is held", {{2.0, inside}}, {}, retry, "0"},
+    };
+    for (const LongPressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SceneFixture f;
+        ASSERT_TRUE(f.loadScene(longPressScene(c.seconds)));
+        Calls& heard = f.component<CallRecorder>("Interface").calls;
+        f.pointerDown(inside);
+        const double pressedAt = f.world.clock().time();
+        Vector2 at = inside;
+        for (const auto& [until, position] : c.held) {
+            if (position != at) f.pointerMove(position);
+            at = position;
+            while (f.world.clock().time() - pressedAt < until - 1e-6) f.frames(1);
+        }
+        EXPECT_EQ(heard, c.whileHeld);
+        f.pointerUp(at);
+        f.frames(2);
+        EXPECT_EQ(heard, c.afterRelease);
+        EXPECT_EQ(f.component<engine::Image>("Title").sprite, "title_rest");
+    }
+}
+
+TEST_F(ButtonTest, EachPressMayBeItsOwnLongPressAndALockedButtonHasNone) {
+    ASSERT_TRUE(fixture.loadScene(longPressScene()));
+    engine::Button& title = fixture.component<engine::Button>("Title");
+    for (int press = 0; press < 2; ++press) {
+        fixture.pointerDown({150, 150});
+        fixture.seconds(0.7);
+        fixture.pointerUp({150, 150});
+    }
+    fixture.pointerDown({150, 150});
+    fixture.frames(1);
+    fixture.pointerUp({150, 150});
+    EXPECT_EQ(calls(), (Calls{"Say hint", "Say hint", "RetryScene"}));
+    // Locked under the finger half-way: the press is over, and so is its long press.
+    calls().clear();
+    fixture.pointerDown({150, 150});
+    fixture.seconds(0.3);
+    title.setInteractable(false);
+    fixture.seconds(0.5);
+    title.setInteractable(true);
+    fixture.seconds(0.5);
+    fixture.pointerUp({150, 150});
+    EXPECT_TRUE(calls().empty());
+}
+
 }  // namespace
 }  // namespace enginetest
