@@ -131,13 +131,8 @@ std::vector<std::string> unmodelled(const engine::World& world) {
         {"dogs", has<DogController>},
         {"dog tunnels", has<DogTunnelController>},
         {"dog tunnel switches", has<DogTunnelDirectionController>},
-        {"press buttons", has<PressButtonController>},
         {"blocks", has<BlockController>},
         {"swords", has<SwordController>},
-        {"toggle blocks", has<ToggleBlockController>},
-        {"toggle buttons", has<ToggleButtonController>},
-        {"toggle crystals", has<ToggleCrystalController>},
-        {"bridges", has<TogglePlatformController>},
         {"railways", has<RailwayController>},
     };
     std::vector<std::string> found;
