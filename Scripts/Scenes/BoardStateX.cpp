@@ -131,8 +131,6 @@ std::vector<std::string> unmodelled(const engine::World& world) {
         {"dogs", has<DogController>},
         {"dog tunnels", has<DogTunnelController>},
         {"dog tunnel switches", has<DogTunnelDirectionController>},
-        {"blocks", has<BlockController>},
-        {"swords", has<SwordController>},
         {"railways", has<RailwayController>},
     };
     std::vector<std::string> found;

@@ -113,6 +113,8 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelForest_23_Scene",
                                             "LevelForest_24_Scene",
                                             "LevelForest_25_Scene",
+                                            "LevelDungeon_01_Scene",
+                                            "LevelDungeon_02_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
