@@ -20,6 +20,7 @@
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
@@ -73,10 +74,12 @@ void describe(const engine::World& world, engine::BoardHash& hash) {
         hash.add(static_cast<int>(player->State));
         hash.add(player->IsRailway);
         hash.add(static_cast<int>(player->Dogs.size()));
+        for (const engine::Ref<engine::GameObject>& dog : player->Dogs) addPieceRef(hash, dog.get());
     }
     for (const FollowerController* follower : piecesOf(world).followers) {
         hash.add(follower->gameObject().position());
         hash.add(static_cast<int>(follower->State));
+        addPieceRef(hash, follower->NextDog.get());
     }
     for (const std::string_view tag : {MarkerLookup::itemsTag, enemiesTag}) {
         if (const engine::GameObject* root = world.findWithTag(tag)) addSubtree(*root, hash);
@@ -128,9 +131,6 @@ std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"enemies", has<EnemyController>},
         {"kings and queens", has<Royal>},
-        {"dogs", has<DogController>},
-        {"dog tunnels", has<DogTunnelController>},
-        {"dog tunnel switches", has<DogTunnelDirectionController>},
         {"railways", has<RailwayController>},
     };
     std::vector<std::string> found;

@@ -1,4 +1,4 @@
-// ItemBoardStateTest.cpp: what the switches, bridges and press buttons add to the board the level tools
+// ItemBoardStateTest.cpp: what the switches, bridges, press buttons and tunnels add to the board the level tools
 // read: a piece whose own state changed while it stands where it stood makes another board, and a piece in the
 // middle of a slide or a sinking keeps the board busy.
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Scripts/Items/DogTunnelController.hpp"
+#include "Scripts/Items/DogTunnelDirectionController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
 #include "Scripts/Items/ToggleBlockController.hpp"
 #include "Scripts/Items/ToggleButtonController.hpp"
@@ -127,6 +129,30 @@ TEST(ItemBoardStateTest, TheBoardIsBusyWhileABlockOrABridgeSlidesAndWhileAPressB
     EXPECT_FALSE(block.boardBusy());
     EXPECT_FALSE(bridge.boardBusy());
     EXPECT_EQ(fixture.find("Items/Press"), nullptr) << "the press button sank and is gone";
+}
+
+/// A tunnel turned by its switch, and turned back, reads as it was; turned once it is another board.
+TEST(ItemBoardStateTest, ATunnelAndItsSwitchTellTheirWayApart) {
+    SceneFixture fixture{SceneFixture::Assets::Shipped};
+    const std::string legend =
+        R"("T": {"prefab": "prefabs/DogTunnel.json", "parent": "Items"}, )"
+        R"("s": {"prefab": "prefabs/DogTunnelSwitch.json", "parent": "Items", )"
+        R"("components": {"DogTunnelDirectionController": {"DogTunnelController": "@Items/DogTunnel"}}})";
+    ASSERT_TRUE(switchtest::loadSwitches(fixture, {"T.s."}, legend,
+                                         switchtest::walker("Player", {3.0f, 0.0f})));
+    auto& tunnel = fixture.component<DogTunnelController>("Items/DogTunnel");
+    auto& lever = fixture.component<DogTunnelDirectionController>("Items/DogTunnelSwitch");
+    const std::uint64_t tunnelBefore = stateOf(tunnel);
+    const std::uint64_t leverBefore = stateOf(lever);
+
+    walkOnAndOff(fixture, {2.0f, 0.0f}, "Player");
+    EXPECT_EQ(tunnel.Direction, Vector2(-1.0f, 0.0f));
+    EXPECT_NE(stateOf(tunnel), tunnelBefore);
+    EXPECT_NE(stateOf(lever), leverBefore);
+
+    walkOnAndOff(fixture, {2.0f, 0.0f}, "Player");
+    EXPECT_EQ(stateOf(tunnel), tunnelBefore);
+    EXPECT_EQ(stateOf(lever), leverBefore);
 }
 
 }  // namespace

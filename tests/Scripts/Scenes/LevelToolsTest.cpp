@@ -115,6 +115,15 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelForest_25_Scene",
                                             "LevelDungeon_01_Scene",
                                             "LevelDungeon_02_Scene",
+                                            "LevelTundra_02_Scene",
+                                            "LevelTundra_03_Scene",
+                                            "LevelTundra_04_Scene",
+                                            "LevelTundra_05_Scene",
+                                            "LevelTundra_06_Scene",
+                                            "LevelTundra_07_Scene",
+                                            "LevelTundra_08_Scene",
+                                            "LevelTundra_09_Scene",
+                                            "LevelTundra_10_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
