@@ -124,6 +124,8 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelTundra_08_Scene",
                                             "LevelTundra_09_Scene",
                                             "LevelTundra_10_Scene",
+                                            "LevelCave_01_Scene",
+                                            "LevelCave_02_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
