@@ -102,7 +102,31 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
     const fs::path assets = SIXREALMS_ASSET_DIR;
     // The boards of these levels hold only pieces the solver models; it must solve each of them.
     const std::set<std::string> modelled = {"LevelForest_01_Scene", "LevelForest_02_Scene", "LevelForest_03_Scene",
-                                            "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene"};
+                                            "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene",
+                                            "LevelForest_16_Scene",
+                                            "LevelForest_17_Scene",
+                                            "LevelForest_18_Scene",
+                                            "LevelForest_19_Scene",
+                                            "LevelForest_20_Scene",
+                                            "LevelForest_21_Scene",
+                                            "LevelForest_22_Scene",
+                                            "LevelForest_23_Scene",
+                                            "LevelForest_24_Scene",
+                                            "LevelForest_25_Scene",
+                                            "LevelDungeon_01_Scene",
+                                            "LevelDungeon_02_Scene",
+                                            "LevelTundra_02_Scene",
+                                            "LevelTundra_03_Scene",
+                                            "LevelTundra_04_Scene",
+                                            "LevelTundra_05_Scene",
+                                            "LevelTundra_06_Scene",
+                                            "LevelTundra_07_Scene",
+                                            "LevelTundra_08_Scene",
+                                            "LevelTundra_09_Scene",
+                                            "LevelTundra_10_Scene",
+                                            "LevelCave_01_Scene",
+                                            "LevelCave_02_Scene",
+                                           };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
         const engine::SolveResult result = solveIn(assets, scene);
