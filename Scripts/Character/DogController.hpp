@@ -63,7 +63,7 @@ public:
     /// While one of its moves or scripted routines runs.
     bool boardBusy() const override { return routines_.any(*this); }
     /// Starts one of its routines (a tunnel's script, a move), which the board waits for.
-    void play(engine::Routine routine) { routines_.add(startRoutine(std::move(routine))); }
+    void play(engine::Routine routine) { routines_.start(*this, std::move(routine)); }
 
     void ConnectFollower(engine::InterfaceRef<IFollower> follower);
     void DisconnectFollower(engine::InterfaceRef<IFollower> follower);

@@ -2,6 +2,7 @@
 #include "Scripts/Extensions/BusyRoutines.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -9,8 +10,9 @@
 
 namespace sixrealms {
 
-void BusyRoutines::add(engine::RoutineHandle handle) {
-    if (handle) handles_.push_back(handle);
+void BusyRoutines::start(engine::Component& owner, engine::Routine routine) {
+    any(owner);
+    if (const engine::RoutineHandle handle = owner.startRoutine(std::move(routine))) handles_.push_back(handle);
 }
 
 bool BusyRoutines::any(const engine::Component& owner) const {

@@ -14,11 +14,12 @@ class GameObject;
 
 namespace sixrealms {
 
-/// Keeps the handles of the routines a piece started (a slide, a sinking, a walk on a tunnel); a routine that
-/// finished before its start returned has no handle and is not kept.
+/// Keeps the handles of the routines a piece started (a slide, a sinking, a walk on a tunnel) while they run; a
+/// routine that finished before its start returned has no handle and is not kept.
 class BusyRoutines {
 public:
-    void add(engine::RoutineHandle handle);
+    /// Starts the routine as one of the owner's, and keeps its handle (forgetting those that have finished).
+    void start(engine::Component& owner, engine::Routine routine);
     /// True while one of them still runs in the owner's world.
     bool any(const engine::Component& owner) const;
 

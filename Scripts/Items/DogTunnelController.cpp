@@ -114,15 +114,15 @@ void DogTunnelController::onTriggerEnter(engine::BoxCollider& other) {
     if (name == playerName) {
         if (!Dogs.empty() && heroHeadsHere &&
             (f->State == FollowerControllerState::FollowUser || ahead(heroX, followerX, d))) {
-            routines_.add(startRoutine(AddDogsToPlayer()));
+            routines_.start(*this, AddDogsToPlayer());
         } else if (trailing && !tailHeadsHere && ahead(followerX, heroX, d)) {
-            routines_.add(startRoutine(AlloneDogsFromPlayer()));
+            routines_.start(*this, AlloneDogsFromPlayer());
         }
     } else if (name == followerName) {
         if (!Dogs.empty() && heroHeadsHere && ahead(followerX, heroX, d) && !h->Dogs.empty()) {
-            routines_.add(startRoutine(AddDogsToFollower()));
+            routines_.start(*this, AddDogsToFollower());
         } else if (trailing && !tailHeadsHere && ahead(heroX, followerX, d)) {
-            routines_.add(startRoutine(AlloneDogsFromFollower()));
+            routines_.start(*this, AlloneDogsFromFollower());
         }
     }
     // Anything else starts nothing here.
@@ -340,7 +340,7 @@ void removeFrom(std::vector<engine::Ref<engine::GameObject>>& dogs, const engine
 
 void DogTunnelController::dispatchPairingEnemy(EnemyPairingController& enemy) {
     if (!Dogs.empty() && leads(enemy) && sameDirection(enemy.CurrentDirection, Direction)) {
-        routines_.add(startRoutine(AddDogsToMainEnemy(&enemy)));
+        routines_.start(*this, AddDogsToMainEnemy(&enemy));
     }
     // A pick-up just started has made the enemy Waiting: it drops nothing off in the same contact.
     if (leads(enemy) && enemy.AttachedDog && enemy.CurrentDirection.x == -Direction.x) {
@@ -349,7 +349,7 @@ void DogTunnelController::dispatchPairingEnemy(EnemyPairingController& enemy) {
                    "\" with an AttachedDog but no PairController; it takes no dog from it");
             return;
         }
-        routines_.add(startRoutine(AlloneDogsFromSecondEnemy(&enemy)));
+        routines_.start(*this, AlloneDogsFromSecondEnemy(&enemy));
     }
 }
 
@@ -570,8 +570,8 @@ engine::Routine DogTunnelController::walk(engine::GameObject& first, engine::Vec
         }
         if (movesOn[i]) {
             if (engine::GameObject* piece = secondRef.get()) showWalking(*piece);
-            routines_.add(startRoutine(
-                TileMove::glide(secondRef, TileStep{secondAt, secondAt + sometimes}, GlideTiming::of(moveTime_))));
+            routines_.start(*this, TileMove::glide(secondRef, TileStep{secondAt, secondAt + sometimes},
+                                                   GlideTiming::of(moveTime_)));
             secondAt = secondAt + sometimes;
         }
         co_await TileMove::glide(firstRef, TileStep{firstAt, firstAt + every}, GlideTiming::of(moveTime_));

@@ -178,7 +178,7 @@ void SwordController::RemoveFromKing() {
     engine::GameObject* ground =
         platform != nullptr && platform->name() == IChildren::platformObjectName ? platform : items_.get();
     gameObject().setParent(ground, true);
-    routines_.add(startRoutine(release()));
+    routines_.start(*this, release());
 }
 
 engine::Routine SwordController::release() {

@@ -46,23 +46,23 @@ void ToggleBlockController::onButtonToggled(engine::Object* /*sender*/) {
     const bool wasMoved = isMoved_;
     isMoved_ = !isMoved_;
     if (wasMoved) {
-        routines_.add(startRoutine(Slide(EndPos, startPos_)));
+        routines_.start(*this, Slide(EndPos, startPos_));
     } else {
-        routines_.add(startRoutine(Slide(startPos_, EndPos)));
+        routines_.start(*this, Slide(startPos_, EndPos));
     }
 }
 
 void ToggleBlockController::onPressed() {
     if (isMoved_) return;
     isMoved_ = true;
-    routines_.add(startRoutine(Slide(startPos_, EndPos)));
+    routines_.start(*this, Slide(startPos_, EndPos));
 }
 
 void ToggleBlockController::onCrystalToggled(engine::Object* /*sender*/) {
     // More crystals than slots would read below "block0": the display stops there.
     toggleCrystalCount_ = std::max(0, crystalSlots - crystalsOff());
     RefreshSprite();
-    if (allCrystalsOn()) routines_.add(startRoutine(Confirmation()));
+    if (allCrystalsOn()) routines_.start(*this, Confirmation());
 }
 
 int ToggleBlockController::crystalsOff() const {

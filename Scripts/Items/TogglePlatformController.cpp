@@ -188,9 +188,9 @@ void TogglePlatformController::onButtonToggled(engine::Object* /*sender*/) {
     const bool wasMoved = isMoved_;
     isMoved_ = !isMoved_;
     if (wasMoved) {
-        routines_.add(startRoutine(Slide(geometry_.platformEndPos, geometry_.platformStartPos, geometry_.holeStartPos)));
+        routines_.start(*this, Slide(geometry_.platformEndPos, geometry_.platformStartPos, geometry_.holeStartPos));
     } else {
-        routines_.add(startRoutine(Slide(geometry_.platformStartPos, geometry_.platformEndPos, geometry_.holeEndPos)));
+        routines_.start(*this, Slide(geometry_.platformStartPos, geometry_.platformEndPos, geometry_.holeEndPos));
     }
 }
 
