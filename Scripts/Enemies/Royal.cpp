@@ -198,7 +198,8 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
     const bool running = State == KingState::Move || State == KingState::Locked || State == KingState::Dead;
     if (!IsSaving && !running) return;
     const engine::Clock& clock = world().clock();
-    const std::int64_t frames = (clock.timeNanoseconds() - loadedNanoseconds_ + frameNanoseconds / 2) / frameNanoseconds;
+    const std::int64_t sinceLoad = clock.timeNanoseconds() - loadedNanoseconds_;
+    const std::int64_t frames = (sinceLoad + frameNanoseconds / 2) / frameNanoseconds;
     hash.add(static_cast<std::uint64_t>(frames % cycleFrames));
     if (!IsSaving) return;
     const PlayerController* player = hero();

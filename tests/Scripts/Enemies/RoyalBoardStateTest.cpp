@@ -151,7 +151,8 @@ TEST(RoyalBoardStateTest, ARoyalKeepsTheBoardBusyWhileAnActionOrHisWayHomeRunsAn
     HeroBoard deadly;
     ASSERT_TRUE(deadly.load({.rows = {"######", "#Ze..#", "######"}, .legend = royalLegend(2)}));
     const std::vector<Frame> dying = framesUntilHome(deadly, {Vector2::right(), Vector2::zero()});
-    const auto dead = std::count_if(dying.begin(), dying.end(), [](const Frame& f) { return f.state == KingState::Dead; });
+    const auto dead =
+        std::count_if(dying.begin(), dying.end(), [](const Frame& f) { return f.state == KingState::Dead; });
     EXPECT_GT(dead, 20) << "the hit lasts about a second and a half";
     for (const Frame& f : dying) {
         if (f.state == KingState::Dead) {
@@ -208,18 +209,21 @@ private:
 /// onto the button and the gate below him slides away.
 constexpr const char* kingBoardScene = "LevelDungeon_11_Scene";
 constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
-    "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json", "prefabs/InterfaceLevel.json"],
+    "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json",
+                "prefabs/InterfaceLevel.json"],
     "map": {"origin": [0, 4], "rows": ["######", "#HKPr#", "##.###", "#C1###", "######"], "legend": {
         "#": "prefabs/DungeonWall.json", ".": "prefabs/DungeonFloor.json",
         "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
         "H": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/Player.json", "name": "Player"}],
         "K": ["prefabs/DungeonFloor.json", "prefabs/RoyalTile.json",
-              {"prefab": "prefabs/King.json", "name": "King", "components": {"KingController": {"fullDirectionsCount": 6}}}],
+              {"prefab": "prefabs/King.json", "name": "King",
+               "components": {"KingController": {"fullDirectionsCount": 6}}}],
         "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
               "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
         "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
               "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],
-        "C": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}]}},
+        "C": ["prefabs/DungeonFloor.json",
+              {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}]}},
     "objects": [
         {"path": "Player", "components": {"PlayerController": {"interfaceAnimator": "@Interface"}}},
         {"path": "Richard", "components": {"CharacterController": {"Region": "Dungeon", "Character": "richard",
