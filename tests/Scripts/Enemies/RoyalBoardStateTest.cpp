@@ -230,30 +230,29 @@ constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
             "interfaceAnimator": "@Interface", "DialogLocalizationTable": "DungeonTable",
             "DialogLocalizationKey": "DUNGEON_DIALOG", "DialogLocalizationKeyWithMapID": true}}}]})";
 
-engine::SolveResult solveKingBoard(const fs::path& assets, bool walkBack) {
-    engine::SolveOptions options;
-    options.run.assets = assets;
-    options.run.scene = kingBoardScene;
-    options.stateBudget = 2000;
-    options.walkBack = walkBack;
-    const engine::LogCapture quiet;
-    return engine::solve(options);
-}
-
-TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoardTheSameWayWhetherItWalksBackOrReloads) {
+TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
     engine::registerEngineComponents();
     sixrealms::registerGameComponents();
     const BoardAssets assets(kingBoardScene, kingBoardJson);
     const RoyalsSearched searched;
-    const engine::SolveResult walking = solveKingBoard(assets.root(), true);
-    // Solved means replayed from the level's load to its end: no state the king keeps was missing.
-    ASSERT_EQ(walking.status, engine::SolveResult::Status::Solved) << walking.error;
+    engine::SolveOptions options;
+    options.run.assets = assets.root();
+    options.run.scene = kingBoardScene;
+    options.stateBudget = 2000;
+    engine::SolveResult result;
+    {
+        const engine::LogCapture quiet;
+        result = engine::solve(options);
+    }
+    // Solved means replayed from the level's load to its end: no state the king keeps was missing. (Leaving out
+    // the frame of the clock's cycle, for one, makes it fail.)
+    ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
     // Onto the king, one step to record, a bump on the striped wall, back, and down through the gate to Richard.
-    EXPECT_EQ(walking.moves.size(), 7u);
-    const engine::SolveResult reloading = solveKingBoard(assets.root(), false);
-    ASSERT_EQ(reloading.status, engine::SolveResult::Status::Solved) << reloading.error;
-    EXPECT_EQ(reloading.moves, walking.moves);
-    EXPECT_EQ(reloading.explored, walking.explored);
+    const std::vector<engine::BoardMove> expected{engine::BoardMove::Right, engine::BoardMove::Right,
+                                                  engine::BoardMove::Right, engine::BoardMove::Left,
+                                                  engine::BoardMove::Down,  engine::BoardMove::Down,
+                                                  engine::BoardMove::Left};
+    EXPECT_EQ(result.moves, expected);
 }
 
 }  // namespace
