@@ -167,17 +167,6 @@ TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
     EXPECT_LT(walking.reloads, replaying.reloads);
 }
 
-/// Every state reached by loading the level again in the same world and replaying its moves: a level whose dogs,
-/// follower and tunnels meet in the same physics steps (their trigger notices then come in the order of their
-/// colliders) plays the same after any number of loads, and the search finds a solution the replay confirms.
-TEST_F(LevelToolsTest, ALevelLoadedAgainInTheSameWorldPlaysItsMovesAsTheFirstTime) {
-    const fs::path assets = SIXREALMS_ASSET_DIR;
-    const engine::SolveResult result = solveIn(assets, "LevelTundra_08_Scene", 5000, false);
-    ASSERT_EQ(result.status, Status::Solved) << result.error;
-    EXPECT_GT(result.reloads, 100u);
-    EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / "LevelTundra_08_Scene.solution"));
-}
-
 TEST_F(LevelToolsTest, AWalledOffExitHasNoSolutionAndEveryStateIsExplored) {
     const PlantedAssets copy("walled");
     // Level 1's corridor: the tile above Merlin, the only way to him, becomes a wall.

@@ -1,6 +1,9 @@
 // TriggerNoticeTest.cpp: trigger enter and exit notices between scene objects, and probes through the scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Math.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -125,6 +128,30 @@ TEST_F(TriggerNoticeTest, ChildCollidersBelongToTheBodyAbove) {
     tile("Spikes", {0, 0}, true, false);
     physicsStep();
     EXPECT_EQ(notices(), (Journal{"Feet enter Spikes", "Spikes enter Feet"})) << "never to parents";
+}
+
+/// Pieces made again after theirs went, in whatever order they went (a level loaded again after a retry), tell
+/// a piece that walks onto their tile in the order they told it the first time.
+TEST_F(TriggerNoticeTest, PiecesMadeAgainAfterTheirsWentNotifyInTheOrderOfTheFirstTime) {
+    GameObject& hero = tile("Hero", {1, 0}, false, true);
+    const std::vector<std::string> names{"Dog", "Tunnel", "Thief"};
+    std::vector<GameObject*> pieces;
+    for (const std::string& name : names) pieces.push_back(&tile(name, {0, 0}, true, false));
+    physicsStep();
+    hero.setPosition(Vector2{0.0f, 0.0f});
+    physicsStep();
+    const Journal first = notices();
+    ASSERT_EQ(first.size(), 6u);
+
+    hero.setPosition(Vector2{1.0f, 0.0f});
+    for (const std::size_t i : {2u, 0u, 1u}) world.destroy(*pieces[i]);
+    physicsStep();
+    notices();
+    for (const std::string& name : names) tile(name, {0, 0}, true, false);
+    physicsStep();
+    hero.setPosition(Vector2{0.0f, 0.0f});
+    physicsStep();
+    EXPECT_EQ(notices(), first);
 }
 
 struct ProbeTest : TriggerNoticeTest {
