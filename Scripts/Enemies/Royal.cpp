@@ -1,6 +1,7 @@
 // Royal.cpp: the wait on the royal's tile, the recording with its spawn frames, the replay and the hit.
 #include "Scripts/Enemies/Royal.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Scripts/Extensions/MarkerLookup.hpp"
@@ -21,6 +22,10 @@ constexpr std::string_view heroTag = "Player";
 constexpr std::string_view spawnType = "spawn";
 constexpr std::string_view isMoving = "IsMoving";
 constexpr float zeroSquared = 1e-10f;
+/// A frame lasts 33,333,333 or 33,333,334 ns: frames are counted to the nearest one.
+constexpr std::int64_t frameNanoseconds = 33'333'333;
+/// Three frames of 1/30 s are five physics steps of 1/50 s: the cycle of the frames and the steps.
+constexpr std::int64_t cycleFrames = 3;
 
 }  // namespace
 
@@ -39,6 +44,7 @@ void Royal::awake() {
         playerController_ = hero->getComponentInChildren<PlayerController>();
     }
     initialPosition_ = position();
+    loadedNanoseconds_ = world().clock().timeNanoseconds();
     InitialParent = gameObject().parent();
     enemyWalls_ = MarkerLookup::collectUnderItems<EnemyWallController>(world());
     Directions.clear();
@@ -176,6 +182,32 @@ engine::Routine Royal::vanishAndReturn() {
     State = KingState::Wait;
     backHome();
 }
+
+// --- the board's state ------------------------------------------------------------------------------------
+
+void Royal::addBoardState(engine::BoardHash& hash) const {
+    hash.add(static_cast<int>(State));
+    hash.add(IsSaving);
+    hash.add(static_cast<int>(Directions.size()));
+    for (const engine::Vector2 action : Directions) hash.add(action);
+    const engine::SpriteRenderer* sprite = Sprite.get();
+    hash.add(sprite != nullptr && sprite->flipX);
+    // Saving or running, the royal acts as time passes: the frame of the clock's cycle decides how its actions
+    // and the hero's fall together, and the time since the hero's last pause when the next one is recorded (any
+    // time past the pause between two records is the same: one is due).
+    const bool running = State == KingState::Move || State == KingState::Locked || State == KingState::Dead;
+    if (!IsSaving && !running) return;
+    const engine::Clock& clock = world().clock();
+    const std::int64_t sinceLoad = clock.timeNanoseconds() - loadedNanoseconds_;
+    const std::int64_t frames = (sinceLoad + frameNanoseconds / 2) / frameNanoseconds;
+    hash.add(static_cast<std::uint64_t>(frames % cycleFrames));
+    if (!IsSaving) return;
+    const PlayerController* player = hero();
+    const std::int64_t sincePause = player ? clock.realtimeMilliseconds() - player->directionZeroTime() : 0;
+    hash.add(static_cast<std::uint64_t>(std::min(sincePause, PlayerController::waitRecordMilliseconds + 1)));
+}
+
+bool Royal::boardBusy() const { return State == KingState::Locked || State == KingState::Dead; }
 
 // --- looks and body ----------------------------------------------------------------------------------------
 

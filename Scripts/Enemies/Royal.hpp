@@ -11,6 +11,7 @@
 #include "Scripts/Items/ISwordManager.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -27,7 +28,11 @@ class SwordController;
 /// `fullDirectionsCount` of them, then shows itself and replays them one per `moveTime`, in `Locked` while one
 /// runs. Kings and the queen differ in who else they tell, whether recording goes on, how a run ends and where
 /// their sword comes from; the hooks below are those differences.
-class Royal : public engine::Component, public IChildren, public IDirectionsManager, public ISwordManager {
+class Royal : public engine::Component,
+              public IChildren,
+              public IDirectionsManager,
+              public ISwordManager,
+              public engine::BoardStatePart {
 public:
     static constexpr float defaultMoveTime = 0.15f;
     static constexpr int defaultFullDirectionsCount = 32;
@@ -47,6 +52,15 @@ public:
     void update() override;
 
     engine::GameObject& swordBearer() override { return gameObject(); }
+
+    /// What decides the royal's future beyond its position: its state, whether it saves, the actions still to
+    /// replay, the way it faces (its next StartMove says it), and, while it saves or runs, where the clock stands
+    /// in its cycle and how long ago the hero added a pause (when the next pause comes in). That is all of the
+    /// clock its future depends on, so it does not make the game time part of the board (boardTimed stays false):
+    /// the whole clock would tell apart boards that play alike.
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While an action, the hit or the way home runs.
+    bool boardBusy() const override;
 
     engine::Vector2 initialPosition() const { return initialPosition_; }
 
@@ -93,6 +107,8 @@ private:
     engine::Vector2 position() const { return gameObject().position().xy(); }
 
     engine::Vector2 initialPosition_;
+    /// The clock when the royal's scene was loaded.
+    std::int64_t loadedNanoseconds_ = 0;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::BoxCollider> boxCollider_;
     engine::Ref<engine::BoxCollider> deathTouchBoxCollider_;

@@ -115,6 +115,8 @@ public:
     int railwayCountCollision() const { return railwayCountCollision_; }
     bool isInRailwayCollision() const { return isInRailwayCollision_; }
     engine::Vector2 previousDirection() const { return previousDirection_; }
+    /// When the hero last added a pause to a saving royal's recording, in the clock's real milliseconds.
+    std::int64_t directionZeroTime() const { return directionZeroTime_; }
     GamepadController* gamepad() const;
 
 private:
