@@ -126,7 +126,6 @@ bool has(const engine::World& world) {
 /// the board's hash yet: a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
-        {"enemies", has<EnemyController>},
         {"kings and queens", has<Royal>},
         {"dogs", has<DogController>},
         {"dog tunnels", has<DogTunnelController>},

@@ -1,6 +1,7 @@
 // Solver.hpp: a breadth-first search over the moves a player can make, on the same simulation the game runs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -51,6 +52,10 @@ struct SolveResult {
     /// The shortest solution found, and the game time of each swipe of it in a replay from the scene's load
     /// (after the prefix).
     std::vector<BoardMove> moves;
+    /// The solution's length as a shipped one counts it: its swipes, waiting free.
+    std::size_t swipes() const {
+        return moves.size() - static_cast<std::size_t>(std::count(moves.begin(), moves.end(), BoardMove::Wait));
+    }
     std::vector<double> swipeTimes;
     std::uint64_t explored = 0;
     /// States in which the hero died, and live states from which no exit can be reached any more (counted only

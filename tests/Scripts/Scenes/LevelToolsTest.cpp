@@ -116,7 +116,7 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
             continue;
         }
         ASSERT_EQ(result.status, Status::Solved) << result.error;
-        EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / (scene + ".solution")));
+        EXPECT_LE(result.swipes(), swipes(assets / "scenes" / (scene + ".solution")));
 
         PlantedAssets copy("replay");
         writeText(copy.solution(scene), engine::solutionScript(result, scene));
