@@ -24,6 +24,7 @@
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
+#include "Scripts/Scenes/MagicStickButtonScript.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/headless/BoardState.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -123,7 +124,8 @@ bool has(const engine::World& world) {
 }
 
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
-/// the board's hash yet: a board with one of them is not searched.
+/// the board's hash yet, and the magic stick, which the level tools cannot hold yet (their moves are swipes and
+/// waits): a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"kings and queens", has<Royal>},
@@ -138,6 +140,7 @@ std::vector<std::string> unmodelled(const engine::World& world) {
         {"toggle crystals", has<ToggleCrystalController>},
         {"bridges", has<TogglePlatformController>},
         {"railways", has<RailwayController>},
+        {"the magic stick", has<MagicStickButtonScript>},
     };
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {

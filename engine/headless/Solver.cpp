@@ -40,8 +40,8 @@ constexpr std::uint8_t stuckFlag = 4;
 
 class Search {
 public:
-    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch)
-        : options_(options), result_(result), scratch_(scratch) {}
+    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch, bool waitsFree)
+        : options_(options), result_(result), scratch_(scratch), waitsFree_(waitsFree) {}
 
     void run();
 
@@ -60,6 +60,8 @@ private:
     const SolveOptions& options_;
     SolveResult& result_;
     const fs::path& scratch_;
+    /// A wait costs no swipe; off, it counts as one (a plain breadth-first search).
+    const bool waitsFree_;
     std::unique_ptr<BoardRun> board_;
     /// The node the world stands on, or none when it is lost, won or unknown.
     std::optional<std::uint32_t> at_;
@@ -186,7 +188,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         at_.reset();
         const auto found = seen_.find(reading.hash);
         std::uint32_t child = 0;
-        const bool waited = move == BoardMove::Wait;
+        const bool waited = move == BoardMove::Wait && waitsFree_;
         const auto swipes = static_cast<std::uint16_t>(nodes_[index].swipes + (waited ? 0 : 1));
         if (found != seen_.end()) {
             child = found->second;
@@ -366,7 +368,20 @@ SolveResult solve(const SolveOptions& options) {
         return result;
     }
     const ScratchFolder scratch("solve");
-    Search search(options, result, scratch.path());
+    if (options.enoughSwipes) {
+        Search quick(options, result, scratch.path(), false);
+        quick.run();
+        if (!result.timed || (result.status == SolveResult::Status::Solved && result.swipes() <= *options.enoughSwipes)) {
+            return result;
+        }
+        const std::uint64_t explored = result.explored;
+        result = SolveResult{};
+        Search search(options, result, scratch.path(), true);
+        search.run();
+        result.explored += explored;
+        return result;
+    }
+    Search search(options, result, scratch.path(), true);
     search.run();
     return result;
 }

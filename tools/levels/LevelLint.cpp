@@ -179,6 +179,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     engine::SolveOptions solve;
     solve.run = run;
     solve.stateBudget = options.solverBudget;
+    if (solution) solve.enoughSwipes = swipeCount(*solution);
     engine::SolveResult result;
     {
         const engine::LogCapture quiet;
