@@ -66,7 +66,21 @@ bool DogController::ownerIsHero() const { return dynamic_cast<PlayerController*>
 
 // --- moves ---------------------------------------------------------------------------------------------------
 
-void DogController::MoveToPosition(engine::Vector2 endPos) { startRoutine(move(endPos)); }
+void DogController::MoveToPosition(engine::Vector2 endPos) { play(move(endPos)); }
+
+void DogController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(static_cast<int>(State));
+    hash.add(moveTime);
+    addPieceRef(hash, DogTunnel ? &DogTunnel->gameObject() : nullptr);
+    addPieceRef(hash, Next.get());
+    addPieceRef(hash, Previous.get());
+    const engine::Component* owner = Follower.component();
+    addPieceRef(hash, owner ? &owner->gameObject() : nullptr);
+    const engine::SpriteRenderer* drawn = spriteRenderer_.get();
+    hash.add(drawn != nullptr && drawn->flipX);
+    const engine::BoxCollider* touch = DeathTouchBoxCollider.get();
+    hash.add(touch != nullptr && touch->enabled());
+}
 
 engine::Routine DogController::move(engine::Vector2 endPos) {
     engine::SpriteRenderer* drawn = spriteRenderer_.get();

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/IChildren.hpp"
 #include "Scripts/Extensions/IFollower.hpp"
 #include "Scripts/Extensions/MoveEventArgs.hpp"
 #include "Scripts/Items/DogTunnelController.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
@@ -28,7 +30,7 @@ enum class DogControllerState : int { Alone = 0, Follow = 1 };
 /// Never decides anything: in a chain it steps onto the tile of its Next neighbour (towards the owner), or of
 /// its Previous neighbour (away from it) on a go-back step; the tunnels move it with the scripted routines.
 /// Chain: d1.Next = owner, dk.Next = dk-1, dk.Previous = dk+1, the last one's Previous = the closing piece.
-class DogController : public engine::Component, public IChildren {
+class DogController : public engine::Component, public IChildren, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<DogController>& f) {
         f("moveTime", &DogController::moveTime)("State", &DogController::State)("Next", &DogController::Next)(
@@ -54,6 +56,14 @@ public:
 
     void awake() override;
     void start() override;
+
+    /// Its state, its tunnel, its neighbours and owner, its pace, its facing and whether it kills (its place the
+    /// board already holds).
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While one of its moves or scripted routines runs.
+    bool boardBusy() const override { return routines_.any(*this); }
+    /// Starts one of its routines (a tunnel's script, a move), which the board waits for.
+    void play(engine::Routine routine) { routines_.start(*this, std::move(routine)); }
 
     void ConnectFollower(engine::InterfaceRef<IFollower> follower);
     void DisconnectFollower(engine::InterfaceRef<IFollower> follower);
@@ -81,6 +91,7 @@ private:
     void setAnimationBool(std::string_view name, bool value);
 
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
+    BusyRoutines routines_;
 };
 
 }  // namespace sixrealms

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
@@ -19,7 +20,7 @@ class SwordController;
 /// Wherever the sword is, carried or lying, within `reach` of the block on both axes: the carrier swings it, the
 /// block plays "Die" and lets pieces through for good. A carried sword reaches it from any of the eight tiles
 /// around it.
-class BlockController : public engine::Component {
+class BlockController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<BlockController>&) {}
 
@@ -28,6 +29,8 @@ public:
 
     void start() override;
     void update() override;
+    /// Broken or whole.
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(isPressed_); }
 
     bool isPressed() const { return isPressed_; }
 

@@ -54,7 +54,7 @@ void DogTunnelController::start() {
         if (!dog) continue;
         // Dogs are authored facing right, waiting on this tunnel.
         dog->DogTunnel = this;
-        if (Direction.x < 0.0f) dog->startRoutine(dog->Flip());
+        if (Direction.x < 0.0f) dog->play(dog->Flip());
     }
 }
 
@@ -75,11 +75,18 @@ void DogTunnelController::showDirection() {
     }
 }
 
+void DogTunnelController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(Direction);
+    hash.add(moveTime_);
+    hash.add(static_cast<int>(Dogs.size()));
+    for (const engine::Ref<engine::GameObject>& dog : Dogs) addPieceRef(hash, dog.get());
+}
+
 void DogTunnelController::ChangeDirection(bool isRight) {
     Direction.x = isRight ? 1.0f : -1.0f;
     showDirection();
     for (const engine::Ref<engine::GameObject>& ref : Dogs) {
-        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->Flip());
+        if (DogController* dog = dogOf(ref)) dog->play(dog->Flip());
     }
 }
 
@@ -107,15 +114,15 @@ void DogTunnelController::onTriggerEnter(engine::BoxCollider& other) {
     if (name == playerName) {
         if (!Dogs.empty() && heroHeadsHere &&
             (f->State == FollowerControllerState::FollowUser || ahead(heroX, followerX, d))) {
-            startRoutine(AddDogsToPlayer());
+            routines_.start(*this, AddDogsToPlayer());
         } else if (trailing && !tailHeadsHere && ahead(followerX, heroX, d)) {
-            startRoutine(AlloneDogsFromPlayer());
+            routines_.start(*this, AlloneDogsFromPlayer());
         }
     } else if (name == followerName) {
         if (!Dogs.empty() && heroHeadsHere && ahead(followerX, heroX, d) && !h->Dogs.empty()) {
-            startRoutine(AddDogsToFollower());
+            routines_.start(*this, AddDogsToFollower());
         } else if (trailing && !tailHeadsHere && ahead(heroX, followerX, d)) {
-            startRoutine(AlloneDogsFromFollower());
+            routines_.start(*this, AlloneDogsFromFollower());
         }
     }
     // Anything else starts nothing here.
@@ -152,7 +159,7 @@ engine::Routine DogTunnelController::addDogs(Lead lead) {
         if (!dog) continue;
         if (lead == Lead::Hero && i == m - 1) dog->Previous = tunnelDogs.front();
         if (lead == Lead::Follower && i == 0) dog->Next = tunnelDogs.front();
-        dog->startRoutine(dog->MoveToPositionNearTunnel(m + n + 2, d));
+        dog->play(dog->MoveToPositionNearTunnel(m + n + 2, d));
     }
     for (int k = 0; k < n; ++k) {
         DogController* dog = dogOf(tunnelDogs[static_cast<std::size_t>(k)]);
@@ -176,7 +183,7 @@ engine::Routine DogTunnelController::addDogs(Lead lead) {
             dog->Previous = firstTunnelDog ? (m > 0 ? heroDogs.front() : engine::Ref<engine::GameObject>(&followerObject))
                                            : lower;
         }
-        dog->startRoutine(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
+        dog->play(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
     }
     // The hero's list in chain order, the dog next to the hero first.
     if (lead == Lead::Hero) {
@@ -227,7 +234,7 @@ DogTunnelController::DropOff DogTunnelController::takeDropOff(int chainLength,
     }
     const int v = static_cast<int>(out.dogs.size());
     for (const engine::Ref<engine::GameObject>& ref : Dogs) {
-        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionTopTunnel(v));
+        if (DogController* dog = dogOf(ref)) dog->play(dog->MoveToPositionTopTunnel(v));
     }
     return out;
 }
@@ -267,10 +274,10 @@ engine::Routine DogTunnelController::alloneDogs(Lead lead) {
     }
     for (int j = 0; j < v; ++j) {
         DogController* dog = removed[static_cast<std::size_t>(j)];
-        dog->startRoutine(dog->MoveToPositionInTunnel(removedTile[static_cast<std::size_t>(j)], v - j, d));
+        dog->play(dog->MoveToPositionInTunnel(removedTile[static_cast<std::size_t>(j)], v - j, d));
     }
     for (const engine::Ref<engine::GameObject>& ref : h.Dogs) {
-        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionNearTunnel(m + 2, heroWay.x));
+        if (DogController* dog = dogOf(ref)) dog->play(dog->MoveToPositionNearTunnel(m + 2, heroWay.x));
     }
     if (lead == Lead::Hero) f.State = FollowerControllerState::Alone;
 
@@ -333,7 +340,7 @@ void removeFrom(std::vector<engine::Ref<engine::GameObject>>& dogs, const engine
 
 void DogTunnelController::dispatchPairingEnemy(EnemyPairingController& enemy) {
     if (!Dogs.empty() && leads(enemy) && sameDirection(enemy.CurrentDirection, Direction)) {
-        startRoutine(AddDogsToMainEnemy(&enemy));
+        routines_.start(*this, AddDogsToMainEnemy(&enemy));
     }
     // A pick-up just started has made the enemy Waiting: it drops nothing off in the same contact.
     if (leads(enemy) && enemy.AttachedDog && enemy.CurrentDirection.x == -Direction.x) {
@@ -342,7 +349,7 @@ void DogTunnelController::dispatchPairingEnemy(EnemyPairingController& enemy) {
                    "\" with an AttachedDog but no PairController; it takes no dog from it");
             return;
         }
-        startRoutine(AlloneDogsFromSecondEnemy(&enemy));
+        routines_.start(*this, AlloneDogsFromSecondEnemy(&enemy));
     }
 }
 
@@ -412,7 +419,7 @@ engine::Routine DogTunnelController::AddDogsToMainEnemy(engine::Ref<EnemyPairing
         const engine::Ref<engine::GameObject>& ref = ennemyDogs[static_cast<std::size_t>(i)];
         if (DogController* dog = dogOf(ref)) {
             if (i == m - 1) dog->Previous = tunnelDogs.front();
-            dog->startRoutine(dog->MoveToPositionNearTunnel(m + n + 2, d));
+            dog->play(dog->MoveToPositionNearTunnel(m + n + 2, d));
         }
         appendToPair(enemy, *second, ref);
     }
@@ -429,7 +436,7 @@ engine::Routine DogTunnelController::AddDogsToMainEnemy(engine::Ref<EnemyPairing
         dog->DogTunnel.reset();
         dog->ConnectFollower(engine::InterfaceRef<IFollower>(&enemy));
         appendToPair(enemy, *second, ref);
-        dog->startRoutine(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
+        dog->play(dog->MoveToPositionOutTunnel(n - k, k + 1, d, m));
     }
     co_await AddDogsToMainEnnemyEnemies(enemyRef, secondRef, ennemyDogs, fullDogs);
 }
@@ -488,10 +495,10 @@ engine::Routine DogTunnelController::AlloneDogsFromSecondEnemy(engine::Ref<Enemy
     }
     for (int j = 0; j < v; ++j) {
         DogController* dog = removed[static_cast<std::size_t>(j)];
-        dog->startRoutine(dog->MoveToPositionInTunnel(removedTile[static_cast<std::size_t>(j)], v - j, d));
+        dog->play(dog->MoveToPositionInTunnel(removedTile[static_cast<std::size_t>(j)], v - j, d));
     }
     for (const engine::Ref<engine::GameObject>& ref : enemy.Dogs) {
-        if (DogController* dog = dogOf(ref)) dog->startRoutine(dog->MoveToPositionNearTunnel(m + 2, enemy.CurrentDirection.x));
+        if (DogController* dog = dogOf(ref)) dog->play(dog->MoveToPositionNearTunnel(m + 2, enemy.CurrentDirection.x));
     }
     if (!enemy.Dogs.empty()) {
         enemy.AttachedDog = enemy.GoBack ? enemy.Dogs.back() : enemy.Dogs.front();
@@ -563,7 +570,8 @@ engine::Routine DogTunnelController::walk(engine::GameObject& first, engine::Vec
         }
         if (movesOn[i]) {
             if (engine::GameObject* piece = secondRef.get()) showWalking(*piece);
-            startRoutine(TileMove::glide(secondRef, TileStep{secondAt, secondAt + sometimes}, GlideTiming::of(moveTime_)));
+            routines_.start(*this, TileMove::glide(secondRef, TileStep{secondAt, secondAt + sometimes},
+                                                   GlideTiming::of(moveTime_)));
             secondAt = secondAt + sometimes;
         }
         co_await TileMove::glide(firstRef, TileStep{firstAt, firstAt + every}, GlideTiming::of(moveTime_));

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/Ref.hpp"
@@ -28,7 +30,7 @@ class PlayerController;
 /// that piece climb on, up to DogMax (a drop-off). During a hand-over the hero waits and the tunnel walks the
 /// hero and the follower itself until the new chain stands closed. The hero's Dogs stay in chain order (the
 /// first is next to the hero) after every hand-over.
-class DogTunnelController : public engine::Component {
+class DogTunnelController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<DogTunnelController>& f) {
         f("DogMax", &DogTunnelController::DogMax)("Direction", &DogTunnelController::Direction)(
@@ -56,6 +58,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Dogs;
 
     void start() override;
+    /// Its way, its waiting dogs in order and the pace of its last hand-over.
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While a hand-over runs.
+    bool boardBusy() const override { return routines_.any(*this); }
     void onTriggerEnter(engine::BoxCollider& other) override;
 
     /// Points the tunnel right or left; its waiting dogs turn to the new side.
@@ -110,6 +116,7 @@ private:
     void report(const std::string& message);
 
     float moveTime_ = 0.0f;
+    BusyRoutines routines_;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
     engine::Ref<engine::Component> followerController_;
     engine::Ref<engine::Component> playerController_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Scripts/Items/DogTunnelController.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -11,7 +12,7 @@ namespace sixrealms {
 
 /// Every passage of the hero toggles its tunnel; two passages leave it as it was. A hero that a tunnel walks
 /// across it during a hand-over does not count.
-class DogTunnelDirectionController : public engine::Component {
+class DogTunnelDirectionController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<DogTunnelDirectionController>& f) {
         f("IsRight", &DogTunnelDirectionController::IsRight)(
@@ -25,6 +26,7 @@ public:
     engine::Ref<sixrealms::DogTunnelController> DogTunnelController;
 
     void awake() override;
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(IsRight); }
     void onTriggerEnter(engine::BoxCollider& other) override;
 
 private:

@@ -31,7 +31,7 @@ void PressButtonController::Press() {
     // Set before anything else, so a second piece in the same step, or a listener pressing again from inside
     // its handler, finds the button pressed.
     isPressed_ = true;
-    startRoutine(sink());
+    routines_.start(*this, sink());
     Pressed.raise();
 }
 

@@ -6,7 +6,9 @@
 
 #include "Scripts/Extensions/Region.hpp"
 #include "Scripts/Extensions/ItemColor.hpp"
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/scene/Ref.hpp"
@@ -19,7 +21,7 @@ namespace sixrealms {
 /// The hero, the queen, a king, and waiting and magnet enemies press it; the follower, dogs, the sword and
 /// other enemies do not. The first press tells every listener at once, before the plate has even sunk; later
 /// ones do nothing. Its look is the region's "_toggle" pack, type "minibutton", group "up" or "down", index Color.
-class PressButtonController : public engine::Component {
+class PressButtonController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<PressButtonController>& f) {
         f("Region", &PressButtonController::Region)("Color", &PressButtonController::Color);
@@ -36,6 +38,9 @@ public:
     engine::Event<> Pressed;
 
     void start() override { RefreshSprite(); }
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(isPressed_); }
+    /// While it sinks, until it is gone.
+    bool boardBusy() const override { return routines_.any(*this); }
     void onTriggerEnter(engine::BoxCollider& other) override;
 
     /// Shows the "up" sprite.
@@ -51,6 +56,7 @@ private:
     void showSprite(std::string_view group);
 
     bool isPressed_ = false;
+    BusyRoutines routines_;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
     engine::ErrorOnce reported_;
 };

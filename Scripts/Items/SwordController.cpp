@@ -178,7 +178,7 @@ void SwordController::RemoveFromKing() {
     engine::GameObject* ground =
         platform != nullptr && platform->name() == IChildren::platformObjectName ? platform : items_.get();
     gameObject().setParent(ground, true);
-    startRoutine(release());
+    routines_.start(*this, release());
 }
 
 engine::Routine SwordController::release() {
@@ -186,6 +186,20 @@ engine::Routine SwordController::release() {
     carrier_.reset();
     isPressed_ = false;
     state = SwordState::Wait;
+}
+
+void SwordController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(static_cast<int>(state));
+    hash.add(isPressed_);
+    hash.add(pendingHero_);
+    hash.add(gameObject().position());
+    addPieceRef(hash, gameObject().parent());
+    const engine::Component* carrier = carrier_.component();
+    hash.add(carrier ? std::string_view(carrier->gameObject().name()) : std::string_view());
+}
+
+bool SwordController::boardBusy() const {
+    return (pickup_ && world().routines().isRunning(pickup_)) || routines_.any(*this);
 }
 
 // --- the swing ---------------------------------------------------------------------------------------------

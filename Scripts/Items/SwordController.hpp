@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
 #include "Scripts/Items/ISwordManager.hpp"
 #include "Scripts/Items/SwordState.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/InterfaceRef.hpp"
 #include "engine/scene/Ref.hpp"
@@ -26,7 +28,7 @@ class PlayerController;
 /// The sword rides above its carrier, its sprite on the side behind the carrier's facing. It listens to one
 /// carrier's StartMove at most, and to nobody while it lies free. Taken (`isPressed`) lasts from a pickup until
 /// one second after a royal drops it; while taken only an object named "Queen" can pick it up again.
-class SwordController : public engine::Component {
+class SwordController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<SwordController>& f) {
         f("state", &SwordController::state)("spriteCenterAlign", &SwordController::spriteCenterAlign)(
@@ -53,6 +55,11 @@ public:
     engine::Vector3 spriteRightAlign{0.8f, 1.1f, 0.0f};
 
     void awake() override;
+    /// Who carries it or is about to, taken or free, where it is and on whom: carried, it is no longer under
+    /// "Items", where the board finds the pieces' places.
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While a pickup waits for its carrier to stand on the sword's tile, and in the second after a drop.
+    bool boardBusy() const override;
     void update() override;
     void onTriggerEnter(engine::BoxCollider& other) override;
     void onTriggerExit(engine::BoxCollider& other) override;
@@ -105,6 +112,7 @@ private:
     engine::RoutineHandle pickup_;
     /// The hero has entered and the sword waits for it to end a step on its tile.
     bool pendingHero_ = false;
+    BusyRoutines routines_;
     // The one StartMove the facing handler is subscribed to, and the component that owns that event.
     MoveEventHandler* listened_ = nullptr;
     engine::Ref<engine::Component> listenedOwner_;

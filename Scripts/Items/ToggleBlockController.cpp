@@ -46,23 +46,23 @@ void ToggleBlockController::onButtonToggled(engine::Object* /*sender*/) {
     const bool wasMoved = isMoved_;
     isMoved_ = !isMoved_;
     if (wasMoved) {
-        startRoutine(Slide(EndPos, startPos_));
+        routines_.start(*this, Slide(EndPos, startPos_));
     } else {
-        startRoutine(Slide(startPos_, EndPos));
+        routines_.start(*this, Slide(startPos_, EndPos));
     }
 }
 
 void ToggleBlockController::onPressed() {
     if (isMoved_) return;
     isMoved_ = true;
-    startRoutine(Slide(startPos_, EndPos));
+    routines_.start(*this, Slide(startPos_, EndPos));
 }
 
 void ToggleBlockController::onCrystalToggled(engine::Object* /*sender*/) {
     // More crystals than slots would read below "block0": the display stops there.
     toggleCrystalCount_ = std::max(0, crystalSlots - crystalsOff());
     RefreshSprite();
-    if (allCrystalsOn()) startRoutine(Confirmation());
+    if (allCrystalsOn()) routines_.start(*this, Confirmation());
 }
 
 int ToggleBlockController::crystalsOff() const {
@@ -85,6 +85,7 @@ engine::Routine ToggleBlockController::Confirmation() {
     // A crystal let go meanwhile cancels the opening.
     if (!allCrystalsOn()) co_return;
     stopListeningToCrystals();
+    opened_ = true;
     co_await Slide(startPos_, EndPos);
 }
 
@@ -93,6 +94,12 @@ engine::Routine ToggleBlockController::Slide(engine::Vector2 from, engine::Vecto
     co_await TileMove::glide(engine::Ref<engine::GameObject>(gameObject()), TileStep{from, to},
                              GlideTiming::of(MoveTime));
     Toggled.raise(this);
+}
+
+void ToggleBlockController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(isMoved_);
+    hash.add(opened_);
+    hash.add(toggleCrystalCount_);
 }
 
 void ToggleBlockController::RefreshSprite() {

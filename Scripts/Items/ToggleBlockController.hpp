@@ -3,12 +3,14 @@
 
 #include <vector>
 
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/ItemColor.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
 #include "Scripts/Extensions/Region.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -21,7 +23,7 @@ namespace sixrealms {
 /// walk-on sends it to its other end, a press button sends it once to EndPos, and its crystals open it (to
 /// EndPos, once) when all of them are held for the confirmation time. A slide tests nothing in its way, and a
 /// new one does not stop one under way: both place the block each frame, and the later one ends last.
-class ToggleBlockController : public engine::Component {
+class ToggleBlockController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<ToggleBlockController>& f) {
         f("MoveTime", &ToggleBlockController::MoveTime)("EndPos", &ToggleBlockController::EndPos)(
@@ -50,6 +52,11 @@ public:
     /// "block" in the colour's index, or "block0" … "block4" (the lit slots) for a block with crystals.
     void RefreshSprite();
 
+    /// Moved or not, its lit slots and whether its crystals still count (its place the board already holds).
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While a slide or a crystals' confirmation is under way.
+    bool boardBusy() const override { return routines_.any(*this); }
+
     bool isMoved() const { return isMoved_; }
     engine::Vector2 startPos() const { return startPos_; }
     int toggleCrystalCount() const { return toggleCrystalCount_; }
@@ -67,6 +74,9 @@ private:
     engine::Routine Slide(engine::Vector2 from, engine::Vector2 to);
 
     bool isMoved_ = false;
+    /// The crystals opened it: they count no more.
+    bool opened_ = false;
+    BusyRoutines routines_;
     engine::Vector2 startPos_;
     int toggleCrystalCount_ = crystalSlots;
     std::vector<engine::Ref<ToggleCrystalController>> toggleCrystals_;

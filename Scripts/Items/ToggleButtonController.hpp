@@ -5,6 +5,7 @@
 #include "Scripts/Extensions/MoveEventHandler.hpp"
 #include "Scripts/Extensions/Region.hpp"
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -15,7 +16,7 @@ namespace sixrealms {
 /// Buttons of one colour link when the scene starts: each listens to the others in its parent's subtree and,
 /// when it has a great-grandparent, in that one's subtree too. A button found in both is heard twice, so its
 /// walk-ons leave this one as it was. A linked flip raises nothing: a toggle spreads one link, no further.
-class ToggleButtonController : public engine::Component {
+class ToggleButtonController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<ToggleButtonController>& f) {
         f("IsToggled", &ToggleButtonController::IsToggled)("Region", &ToggleButtonController::Region)(
@@ -32,6 +33,7 @@ public:
     EventHandler Toggled;
 
     void start() override;
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(IsToggled); }
     void onTriggerEnter(engine::BoxCollider& other) override;
 
     /// Shows "button_up" while toggled and "button_down" otherwise, in the colour's index.

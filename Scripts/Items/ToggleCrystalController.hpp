@@ -5,6 +5,7 @@
 #include "Scripts/Extensions/MoveEventHandler.hpp"
 #include "Scripts/Extensions/Region.hpp"
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -14,7 +15,7 @@ namespace sixrealms {
 
 /// Counts the colliders inside its trigger, whatever they are: on from the first one in to the last one out,
 /// raising Toggled once at each of those two moments.
-class ToggleCrystalController : public engine::Component {
+class ToggleCrystalController : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<ToggleCrystalController>& f) {
         f("IsToggled", &ToggleCrystalController::IsToggled)("Region", &ToggleCrystalController::Region)(
@@ -31,6 +32,11 @@ public:
     EventHandler Toggled;
 
     void start() override { RefreshSprite(); }
+    /// On or off, and how many stand on it.
+    void addBoardState(engine::BoardHash& hash) const override {
+        hash.add(IsToggled);
+        hash.add(insider_);
+    }
     void onTriggerEnter(engine::BoxCollider& other) override;
     void onTriggerExit(engine::BoxCollider& other) override;
 

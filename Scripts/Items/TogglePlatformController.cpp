@@ -188,9 +188,9 @@ void TogglePlatformController::onButtonToggled(engine::Object* /*sender*/) {
     const bool wasMoved = isMoved_;
     isMoved_ = !isMoved_;
     if (wasMoved) {
-        startRoutine(Slide(geometry_.platformEndPos, geometry_.platformStartPos, geometry_.holeStartPos));
+        routines_.start(*this, Slide(geometry_.platformEndPos, geometry_.platformStartPos, geometry_.holeStartPos));
     } else {
-        startRoutine(Slide(geometry_.platformStartPos, geometry_.platformEndPos, geometry_.holeEndPos));
+        routines_.start(*this, Slide(geometry_.platformStartPos, geometry_.platformEndPos, geometry_.holeEndPos));
     }
 }
 
@@ -224,6 +224,15 @@ bool TogglePlatformController::pairingEnemiesRefuse() const {
     const engine::Vector2 heading = leader->currentDirection();
     if (heading.x < 0.0f && x <= zoneLeft) return true;
     return heading.x > 0.0f && x + 1.0f >= zoneLeft + geometry_.zoneSize.x;
+}
+
+void TogglePlatformController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(isMoved_);
+    const engine::BoxCollider* hole = holeCollider_.get();
+    hash.add(hole != nullptr);
+    if (!hole) return;
+    hash.add(hole->enabled());
+    hash.add(hole->gameObject().localScale());
 }
 
 // --- the slide -----------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/ITogglePlatform.hpp"
 #include "Scripts/Extensions/ItemColor.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
@@ -13,6 +14,7 @@
 #include "Scripts/Extensions/TriggerListener.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/EnumNames.hpp"
@@ -62,7 +64,10 @@ struct TogglePlatformGeometry {
 /// a slide runs (0.3 s pause, MoveTime of slide, 0.1 s settle) the bridge is listed in
 /// MovementManager::PlatformInMotion and the hole covers the whole zone; a second slide started meanwhile runs
 /// beside the first and lists the bridge a second time.
-class TogglePlatformController : public engine::Component, public TriggerListener, public ITogglePlatform {
+class TogglePlatformController : public engine::Component,
+                                 public TriggerListener,
+                                 public ITogglePlatform,
+                                 public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<TogglePlatformController>& f) {
         f("MoveTime", &TogglePlatformController::MoveTime)(
@@ -99,6 +104,12 @@ public:
     /// Computes the geometry, sizes the bridge's collider and sprite, and places bridge and hole at their end.
     void RefreshControle();
 
+    /// At the end or not, and the hole's size and whether it blocks (the bridge's and the hole's places the board
+    /// already holds).
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// While a slide runs, settle included.
+    bool boardBusy() const override { return routines_.any(*this); }
+
     void triggerEnter(engine::BoxCollider& other) override;
     void triggerExit(engine::BoxCollider& other) override;
 
@@ -120,6 +131,7 @@ private:
     engine::Routine Slide(engine::Vector2 from, engine::Vector2 to, engine::Vector2 holeCentre);
 
     bool isMoved_ = false;
+    BusyRoutines routines_;
     TogglePlatformGeometry geometry_;
     engine::Ref<engine::GameObject> platform_;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;

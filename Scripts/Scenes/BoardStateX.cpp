@@ -1,6 +1,7 @@
 // BoardStateX.cpp: the board as the hero, the follower and the pieces under "Items" and "Enemies" leave it.
 #include "Scripts/Scenes/BoardStateX.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
+#include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
@@ -74,10 +76,14 @@ void describe(const engine::World& world, engine::BoardHash& hash) {
         hash.add(static_cast<int>(player->State));
         hash.add(player->IsRailway);
         hash.add(static_cast<int>(player->Dogs.size()));
+        for (const engine::Ref<engine::GameObject>& dog : player->Dogs) addPieceRef(hash, dog.get());
+        const RailwayController* railway = player->CurrentRailway.get();
+        addPieceRef(hash, railway ? &railway->gameObject() : nullptr);
     }
     for (const FollowerController* follower : piecesOf(world).followers) {
         hash.add(follower->gameObject().position());
         hash.add(static_cast<int>(follower->State));
+        addPieceRef(hash, follower->NextDog.get());
     }
     for (const std::string_view tag : {MarkerLookup::itemsTag, enemiesTag}) {
         if (const engine::GameObject* root = world.findWithTag(tag)) addSubtree(*root, hash);
@@ -123,23 +129,21 @@ bool has(const engine::World& world) {
     return !world.findComponents<Piece>(true).empty();
 }
 
+/// A railway tile a car may leave by more than one way: there the player steers the car by holding the finger
+/// while it rides, a move the solver does not make.
+bool hasRailwayCrossing(const engine::World& world) {
+    const std::vector<RailwayController*> railways = world.findComponents<RailwayController>(true);
+    return std::any_of(railways.begin(), railways.end(),
+                       [](const RailwayController* railway) { return railway->Autorizations.size() > 1; });
+}
+
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
 /// the board's hash yet, and the magic stick, which the level tools cannot hold yet (their moves are swipes and
 /// waits): a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"kings and queens", has<Royal>},
-        {"dogs", has<DogController>},
-        {"dog tunnels", has<DogTunnelController>},
-        {"dog tunnel switches", has<DogTunnelDirectionController>},
-        {"press buttons", has<PressButtonController>},
-        {"blocks", has<BlockController>},
-        {"swords", has<SwordController>},
-        {"toggle blocks", has<ToggleBlockController>},
-        {"toggle buttons", has<ToggleButtonController>},
-        {"toggle crystals", has<ToggleCrystalController>},
-        {"bridges", has<TogglePlatformController>},
-        {"railways", has<RailwayController>},
+        {"railway crossings", hasRailwayCrossing},
         {"the magic stick", has<MagicStickButtonScript>},
     };
     std::vector<std::string> found;

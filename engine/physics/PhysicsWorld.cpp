@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -188,6 +189,7 @@ std::vector<TriggerPair> PhysicsWorld::destroy(ProxyId id) {
     slots_[id] = Slot{};
     shapes_[id] = Shape{};
     freeIds_.push_back(id);
+    std::push_heap(freeIds_.begin(), freeIds_.end(), std::greater<>());
     --liveCount_;
     return touched;
 }
@@ -207,7 +209,10 @@ const PhysicsWorld::Slot& PhysicsWorld::liveSlot(ProxyId id, const char* operati
 }
 
 ProxyId PhysicsWorld::allocateId() {
+    // The lowest free id: a scene loaded again after its proxies went gets the ids of its first load in the
+    // same order, whatever order they went in, so its trigger contacts are delivered in the same order too.
     if (!freeIds_.empty()) {
+        std::pop_heap(freeIds_.begin(), freeIds_.end(), std::greater<>());
         const ProxyId id = freeIds_.back();
         freeIds_.pop_back();
         return id;

@@ -111,7 +111,31 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelForest_15_Scene", "LevelDesert_01_Scene", "LevelDesert_02_Scene",
                                             "LevelDesert_03_Scene", "LevelDesert_04_Scene", "LevelDesert_05_Scene",
                                             "LevelDesert_06_Scene", "LevelDesert_07_Scene", "LevelDesert_08_Scene",
-                                            "LevelDesert_09_Scene", "LevelDesert_10_Scene"};
+                                            "LevelDesert_09_Scene", "LevelDesert_10_Scene",
+                                            "LevelForest_16_Scene",
+                                            "LevelForest_17_Scene",
+                                            "LevelForest_18_Scene",
+                                            "LevelForest_19_Scene",
+                                            "LevelForest_20_Scene",
+                                            "LevelForest_21_Scene",
+                                            "LevelForest_22_Scene",
+                                            "LevelForest_23_Scene",
+                                            "LevelForest_24_Scene",
+                                            "LevelForest_25_Scene",
+                                            "LevelDungeon_01_Scene",
+                                            "LevelDungeon_02_Scene",
+                                            "LevelTundra_02_Scene",
+                                            "LevelTundra_03_Scene",
+                                            "LevelTundra_04_Scene",
+                                            "LevelTundra_05_Scene",
+                                            "LevelTundra_06_Scene",
+                                            "LevelTundra_07_Scene",
+                                            "LevelTundra_08_Scene",
+                                            "LevelTundra_09_Scene",
+                                            "LevelTundra_10_Scene",
+                                            "LevelCave_01_Scene",
+                                            "LevelCave_02_Scene",
+                                           };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
         const std::size_t shipped = swipes(assets / "scenes" / (scene + ".solution"));
@@ -179,6 +203,17 @@ TEST_F(LevelToolsTest, OnATimedBoardWaitingIsFreeAndTheSearchCloses) {
     const engine::InputScript script =
         std::get<engine::InputScript>(engine::parseInputScript(engine::solutionScript(result, scene), scene));
     EXPECT_EQ(leveltools::swipeCount(script), result.swipes());
+}
+
+/// Every state reached by loading the level again in the same world and replaying its moves: a level whose dogs,
+/// follower and tunnels meet in the same physics steps (their trigger notices then come in the order of their
+/// colliders) plays the same after any number of loads, and the search finds a solution the replay confirms.
+TEST_F(LevelToolsTest, ALevelLoadedAgainInTheSameWorldPlaysItsMovesAsTheFirstTime) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    const engine::SolveResult result = solveIn(assets, "LevelTundra_08_Scene", 5000, false);
+    ASSERT_EQ(result.status, Status::Solved) << result.error;
+    EXPECT_GT(result.reloads, 100u);
+    EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / "LevelTundra_08_Scene.solution"));
 }
 
 TEST_F(LevelToolsTest, AWalledOffExitHasNoSolutionAndEveryStateIsExplored) {

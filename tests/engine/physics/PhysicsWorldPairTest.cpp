@@ -189,5 +189,27 @@ TEST_F(PhysicsWorldPairs, ChangesAreSortedByBothIds) {
     expectChanges(exits, enters);
 }
 
+/// A scene loaded again after all its proxies went, in whatever order, gets the ids of its first load: its enter
+/// notices then come in the same order, and a level replayed after a retry plays as it did the first time.
+TEST_F(PhysicsWorldPairs, ProxiesMadeAgainAfterAllWentGetTheIdsOfTheFirstTime) {
+    const std::vector<engine::Aabb> boxes{tileBox(0.0f, 0.0f), tileBox(1.0f, 0.0f), tileBox(2.0f, 0.0f),
+                                          tileBox(3.0f, 0.0f)};
+    std::vector<ProxyId> first;
+    for (const engine::Aabb& box : boxes) first.push_back(world.create(trigger(box)));
+    const std::vector<std::vector<std::size_t>> destroyOrders{{0, 1, 2, 3}, {3, 1, 0, 2}, {2, 3, 1, 0}};
+    for (const std::vector<std::size_t>& order : destroyOrders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<ProxyId> live = first;
+        for (const std::size_t i : order) world.destroy(live[i]);
+        for (std::size_t i = 0; i < boxes.size(); ++i) live[i] = world.create(trigger(boxes[i]));
+        EXPECT_EQ(live, first);
+        // One proxy made again alone takes the lowest id that is free.
+        world.destroy(live[3]);
+        world.destroy(live[1]);
+        EXPECT_EQ(world.create(trigger(boxes[1])), first[1]);
+        EXPECT_EQ(world.create(trigger(boxes[3])), first[3]);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
