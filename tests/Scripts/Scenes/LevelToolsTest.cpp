@@ -135,6 +135,7 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelTundra_10_Scene",
                                             "LevelCave_01_Scene",
                                             "LevelCave_02_Scene",
+                                            "LevelCave_04_Scene", "LevelTundra_11_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
