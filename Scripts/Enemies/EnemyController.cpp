@@ -108,9 +108,30 @@ engine::BoxCollider* EnemyController::secondChildBoxCollider() const {
 
 engine::Routine EnemyController::Wait(float seconds) {
     isMovingAnimationStarted_ = true;
+    beginStage(holdStage);
     co_await engine::waitSeconds(seconds);
+    beginStage(0);
     enableAnimation();
     isMovingAnimationStarted_ = false;
+}
+
+// --- the board -----------------------------------------------------------------------------------------------
+
+void EnemyController::beginStage(int stage) {
+    stage_ = stage;
+    stageStart_ = world().clock().timeNanoseconds();
+}
+
+std::int64_t EnemyController::stageElapsed() const {
+    return stage_ == 0 ? 0 : world().clock().timeNanoseconds() - stageStart_;
+}
+
+void EnemyController::addBoardState(engine::BoardHash& hash) const {
+    hash.add(isMovingAnimationStarted_);
+    hash.add(overMovementCollider_.has_value());
+    if (overMovementCollider_) hash.add(*overMovementCollider_);
+    hash.add(stage_);
+    hash.add(static_cast<std::uint64_t>(stageElapsed()));
 }
 
 // --- probes and lookups ------------------------------------------------------------------------------------

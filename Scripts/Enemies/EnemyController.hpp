@@ -15,6 +15,7 @@
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "engine/core/ErrorOnce.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Routine.hpp"
@@ -37,7 +38,11 @@ enum class SpriteTurn { AtOnce, AfterWait, AfterWaitWithTrigger };
 /// box collider (never on the hero's movement layer), with a child holding the sprite and animation and a child
 /// holding the death-touch collider (layer Deathtouch or DeathtouchEnemy). No enemy ever looks for the hero to
 /// kill it: the hero, the follower and the royals feel the death-touch collider themselves.
-class EnemyController : public engine::Component, public IChildren {
+///
+/// On the level tools' board an enemy adds what it shares with every enemy (moving or not, the overlap it noted,
+/// the stage of its routine and the game time since that stage began: its phase); each kind adds its own state
+/// and says whether it is timed.
+class EnemyController : public engine::Component, public IChildren, public engine::BoardStatePart {
 public:
     /// Forward probe lengths: running, magnet and pairing enemies look 52 tiles ahead, following ones 42.
     static constexpr float forwardProbeLength = 52.0f;
@@ -49,6 +54,8 @@ public:
     /// Start-up holds: running and waiting enemies wait 1 s, following ones 1.5 s.
     static constexpr float holdSeconds = 1.0f;
     static constexpr float followingHoldSeconds = 1.5f;
+    /// The start-up hold's stage; each kind numbers its own stages from 2.
+    static constexpr int holdStage = 1;
 
     static constexpr std::string_view enemiesTag = "Enemies";
     static constexpr std::string_view playerTag = "Player";
@@ -64,6 +71,15 @@ public:
     /// The position of the movement collider met since the last move decision, if any.
     std::optional<engine::Vector2> overMovementCollider() const { return overMovementCollider_; }
     engine::Vector2 position() const;
+
+    // --- the board, for the level tools ------------------------------------------------------------------------
+    /// The stage of the routine the enemy is in (0: none) and the game time, in nanoseconds, since it began.
+    int stage() const { return stage_; }
+    std::int64_t stageElapsed() const;
+    /// The shared state and the phase; kinds add theirs after it.
+    void addBoardState(engine::BoardHash& hash) const override;
+    /// Every timed enemy hashes its phase.
+    bool boardPhased() const override { return true; }
 
     // --- the look ---------------------------------------------------------------------------------------------
     /// Applies a row of the kinds table: the sprite (when the row sets one) and the controller from the
@@ -128,6 +144,9 @@ protected:
     /// A case the level leaves open: logged once per enemy.
     void report(std::string_view message);
 
+    /// Enters stage `stage` of a timed routine now (0 when it has none left): from here its phase counts.
+    void beginStage(int stage);
+
     bool isMovingAnimationStarted_ = true;
     std::optional<engine::Vector2> overMovementCollider_;
 
@@ -138,6 +157,8 @@ private:
     engine::Ref<engine::SpriteRenderer> sprite_;
     std::vector<engine::Ref<EnemyWallController>> enemyWalls_;
     engine::ErrorOnce reported_;
+    int stage_ = 0;
+    std::int64_t stageStart_ = 0;
 };
 
 template <class T>

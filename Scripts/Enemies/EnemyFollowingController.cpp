@@ -85,6 +85,13 @@ void EnemyFollowingController::onHeroStep(engine::Object* /*sender*/, const Move
     startRoutine(MoveEnnemy(CurrentDirection));
 }
 
+void EnemyFollowingController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    hash.add(CurrentDirection);
+    hash.add(static_cast<int>(state_));
+    if (isMovingAnimationStarted_) hash.add(step_.end);
+}
+
 void EnemyFollowingController::onHeroStop(engine::Object* /*sender*/) {
     if (!isRunning_ || state_ != EnemyState::Idle) return;
     setTrigger(waitingTrigger);

@@ -30,7 +30,8 @@ class RailwayController;
 /// wasted against a wall, or a step that leads the follower) it takes one move of one or two tiles along its
 /// heading, turning by a fixed rule first when the way is shut. Movement colliders, enemy walls, railways that run
 /// against it, magnets within three tiles, toggle platforms and direction signs steer it. A `Demon` touched by a
-/// skeleton's death touch dies; nothing else kills it.
+/// skeleton's death touch dies; nothing else kills it. On the level tools' board it is not timed (it moves on
+/// the hero's steps) and busy while it holds or moves: its heading and state tell its boards apart.
 class EnemyFollowingController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyFollowingController>& f) {
@@ -50,6 +51,9 @@ public:
 
     /// The kind's sprite and animation from the catalogue; the sprite faces left when the heading does.
     void RefreshSprite();
+
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardBusy() const override { return isMovingAnimationStarted_ && state_ == EnemyState::Idle; }
 
     /// Tiles per move: 2 for `Devil`, `Golem` and `Ogre`, 1 for the others.
     int followingTypeStep() const { return followingTypeStep_; }

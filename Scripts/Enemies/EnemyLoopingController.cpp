@@ -19,14 +19,23 @@ void EnemyLoopingController::RefreshSprite() { applyLook(EnemyKinds::lookOf(Enem
 
 engine::Routine EnemyLoopingController::RunEnnemy() {
     for (;;) {
+        beginStage(quietStage);
         co_await engine::waitSeconds(static_cast<float>(WaitSecond + DecalSecond));
         DecalSecond = 0;
         setTrigger(isRunningTrigger);
         if (engine::BoxCollider* touch = deathTouchBoxCollider_.get()) touch->setEnabled(true);
+        beginStage(deadlyStage);
         co_await engine::waitSeconds(deadlySeconds);
         if (engine::BoxCollider* touch = deathTouchBoxCollider_.get()) touch->setEnabled(false);
+        beginStage(afterStage);
         co_await engine::waitSeconds(afterSeconds);
     }
+}
+
+void EnemyLoopingController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    hash.add(static_cast<int>(WaitSecond));
+    hash.add(static_cast<int>(DecalSecond));
 }
 
 }  // namespace sixrealms

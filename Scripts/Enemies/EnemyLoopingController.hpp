@@ -13,7 +13,8 @@
 namespace sixrealms {
 
 /// Quiet for WaitSecond (plus DecalSecond before the first pulse only), then its spike is out and its death-touch
-/// collider on for 0.6 s, then 0.2 s more of quiet; again and again until the scene ends.
+/// collider on for 0.6 s, then 0.2 s more of quiet; again and again until the scene ends. On the level tools'
+/// board it is timed: the stage of its pulse and the time in it are its phase.
 class EnemyLoopingController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyLoopingController>& f) {
@@ -32,10 +33,17 @@ public:
     void start() override;
     void RefreshSprite();
 
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardTimed() const override { return true; }
+
     engine::BoxCollider* deathTouchBoxCollider() const { return deathTouchBoxCollider_.get(); }
 
 private:
     engine::Routine RunEnnemy();
+
+    static constexpr int quietStage = 2;
+    static constexpr int deadlyStage = 3;
+    static constexpr int afterStage = 4;
 
     engine::Ref<engine::BoxCollider> deathTouchBoxCollider_;
 };

@@ -151,9 +151,22 @@ void EnemyMagnetController::coast() {
 engine::Routine EnemyMagnetController::MoveToDirection(engine::Vector2 direction) {
     State = EnemyMagnetState::Locked;
     step_ = startStep(direction);
+    beginStage(movingStage);
     turnTowards(direction, SpriteTurn::AtOnce);
     co_await glide(step_, GlideTiming::of(moveTime_).carriedWhen(MovementManager::carriedPlatformRule(gameObject())));
+    beginStage(0);
     adjustTileTime();
+}
+
+void EnemyMagnetController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    hash.add(static_cast<int>(State));
+    hash.add(CurrentDirection);
+    hash.add(moveTime_);
+    hash.add(moveStack_);
+    hash.add(isFirst_);
+    hash.add(afterCanMoveX_ ? (*afterCanMoveX_ ? 1 : 2) : 0);
+    if (stage() == movingStage) hash.add(step_.end);
 }
 
 void EnemyMagnetController::adjustTileTime() {

@@ -28,7 +28,9 @@ enum class EnemyMagnetState : int { Waiting = 0, Magnetic = 1, Slowdown = 2, Loc
 /// hero (a `Fangunt`: away from him), each completed tile faster than the last down to 0.05 s, every tile at that
 /// floor stored as momentum. Once the stick is lowered it coasts on along its heading, spending the momentum, then
 /// slowing tile by tile and turning at walls, until its tile time is back at 0.5 s and it waits again. Following
-/// enemies and enemy walls close a tile to it. A move in progress holds the state `Locked`.
+/// enemies and enemy walls close a tile to it. A move in progress holds the state `Locked`. On the level tools'
+/// board it is timed while it is not `Waiting` (or the stick is up): its state, heading, tile time, momentum and
+/// the tile it glides to, with the phase, tell its boards apart.
 class EnemyMagnetController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyMagnetController>& f) {
@@ -53,6 +55,9 @@ public:
 
     /// The kind's sprite and animation from the catalogue; the sprite faces left when the heading does.
     void RefreshSprite();
+
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardTimed() const override { return State != EnemyMagnetState::Waiting || stickHeld(); }
 
     // Runtime state, for tests and the dumps.
     float moveTime() const { return moveTime_; }
@@ -87,6 +92,8 @@ private:
 
     bool stickHeld() const;
     void setActive(bool active);
+
+    static constexpr int movingStage = 2;
 
     float moveTime_ = startMoveTime;
     float moveStack_ = 0.0f;

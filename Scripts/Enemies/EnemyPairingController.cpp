@@ -136,14 +136,18 @@ void EnemyPairingController::ride() {
 
 engine::Routine EnemyPairingController::Lock() {
     State = EnemyPairState::Locked;
+    beginStage(lockStage);
     co_await engine::waitSeconds(lockMoves * moveTime);
+    beginStage(0);
     // A dog tunnel may have taken the enemy over meanwhile: its state is then the tunnel's.
     if (State == EnemyPairState::Locked) State = EnemyPairState::Directer;
 }
 
 engine::Routine EnemyPairingController::glideFacing(TileStep step) {
     const std::optional<bool> flip = TileMove::turnFor(step.vector().x, facesLeft());
+    stepEnd_ = step.end;
     co_await glide(step, GlideTiming::of(moveTime));
+    beginStage(0);
     if (flip) setFacesLeft(*flip);
 }
 
@@ -151,6 +155,7 @@ engine::Routine EnemyPairingController::MoveToDirection(engine::Vector2 directio
     const EnemyPairState previous = State;
     State = EnemyPairState::Locked;
     const TileStep step = startStep(direction);
+    beginStage(walkStage);
     if (previous == EnemyPairState::Directer) {
         StartFollow.raise(this, MoveEventArgs(direction, step.start, step.end, GoBack, std::nullopt));
     }
@@ -165,6 +170,7 @@ engine::Routine EnemyPairingController::MoveWithCar(engine::Vector2 direction) {
         IsRailway = true;
         setTrigger(isRailwayStarting);
     }
+    beginStage(carStage);
     co_await glideFacing(startStep(direction));
     if (State == EnemyPairState::Dead) co_return;
     // A dog tunnel that took the enemy over during the tile keeps it: only the ride's own record goes on.
@@ -180,7 +186,51 @@ engine::Routine EnemyPairingController::MoveWithCar(engine::Vector2 direction) {
 }
 
 engine::Routine EnemyPairingController::MoveToPosition(engine::Vector2 endPos) {
+    beginStage(followStage);
     co_await glideFacing(TileMove::startStepTo(gameObject(), endPos));
+}
+
+// --- the board -----------------------------------------------------------------------------------------------
+
+bool EnemyPairingController::boardTimed() const {
+    switch (State) {
+        case EnemyPairState::Directer:
+        case EnemyPairState::Locked:
+        case EnemyPairState::Auto: return true;
+        case EnemyPairState::Follower:
+        case EnemyPairState::Waiting:
+        case EnemyPairState::Dead:
+        case EnemyPairState::Looping: break;
+    }
+    return stage() != 0;
+}
+
+void EnemyPairingController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    hash.add(static_cast<int>(State));
+    hash.add(CurrentDirection);
+    hash.add(moveTime);
+    hash.add(MovementCounter);
+    hash.add(PreattachedDogs);
+    hash.add(GoBack);
+    hash.add(IsRailway);
+    hash.add(previousDirection_);
+    hash.add(railwayCountCollision_);
+    hash.add(isInRailwayCollision_);
+    const RailwayController* railway = CurrentRailway.get();
+    hash.add(railway != nullptr);
+    if (railway) hash.add(railway->gameObject().position());
+    const EnemyPairingController* pair = PairController.get();
+    hash.add(pair != nullptr);
+    if (pair) hash.add(pair->gameObject().name());
+    const engine::GameObject* attached = AttachedDog.get();
+    hash.add(attached != nullptr);
+    if (attached) hash.add(attached->name());
+    hash.add(static_cast<int>(Dogs.size()));
+    for (const engine::Ref<engine::GameObject>& dog : Dogs) {
+        if (const engine::GameObject* object = dog.get()) hash.add(object->name());
+    }
+    if (stage() != 0 && stage() != lockStage) hash.add(stepEnd_);
 }
 
 void EnemyPairingController::TurnHorizontaly() { turnTowards(CurrentDirection, SpriteTurn::AfterWait); }

@@ -35,7 +35,9 @@ enum class EnemyPairState : int { Directer = 0, Follower = 1, Waiting = 2, Locke
 /// can lead a chain: the dogs of `Dogs` and a second pairing enemy (`PairController`) follow it tile by tile,
 /// and when the leader is trapped in a dead end the two swap roles. Its death touch is 1.1 × 1.1 for a warlock
 /// (it reaches into the tiles beside it) and 0.9 × 0.9 for a hobgoblin; the dogs it leads are deadly too.
-/// The object's name begins "EnemyPairing"; the one the designer places also holds "Main".
+/// The object's name begins "EnemyPairing"; the one the designer places also holds "Main". On the level tools'
+/// board it is timed while it leads or rides (a `Follower` moves on its pair's steps): its state, heading, count,
+/// ride, chain and the tile it glides to, with the phase, tell its boards apart.
 class EnemyPairingController : public EnemyController, public IFollower, public IPairingEnemy {
 public:
     static void describe(engine::Fields<EnemyPairingController>& f) {
@@ -91,6 +93,9 @@ public:
     /// The sprite turn toward CurrentDirection, 0.25 s later.
     void TurnHorizontaly();
     void RefreshSprite();
+
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardTimed() const override;
     /// The dogs of the chain plus the two enemies, or 0 without dogs.
     int AtachedCount() const { return Dogs.empty() ? 0 : static_cast<int>(Dogs.size()) + 2; }
 
@@ -137,7 +142,14 @@ private:
     void PairController_StartFollow(engine::Object* sender, const MoveEventArgs& e);
     void PairController_EndFollow(engine::Object* sender);
 
+    static constexpr int lockStage = 2;
+    static constexpr int walkStage = 3;
+    static constexpr int carStage = 4;
+    static constexpr int followStage = 5;
+
     engine::Vector2 previousDirection_ = engine::Vector2::zero();
+    /// The tile the glide under way ends on.
+    engine::Vector2 stepEnd_;
     bool IsRailway = false;
     engine::Ref<RailwayController> CurrentRailway;
     int railwayCountCollision_ = 0;

@@ -64,12 +64,24 @@ engine::Routine EnemyRunningController::MoveToDirection(engine::Vector2 directio
     if (isCarried()) co_return;
     isMovingAnimationStarted_ = true;
     step_ = startStep(direction);
+    beginStage(movingStage);
     // A platform that starts under the runner cuts the step to 0.15 s, but the way still divides by the
     // runner's own tile time: a boar lands from halfway, a centaur waits on its end tile.
     co_await glide(step_, GlideTiming::of(moveTime_)
                               .dividingBy(moveTime_)
                               .carriedWhen(MovementManager::carriedPlatformRule(gameObject())));
+    beginStage(0);
     isMovingAnimationStarted_ = false;
+}
+
+void EnemyRunningController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    hash.add(CurrentDirection);
+    hash.add(moveTime_);
+    if (stage() == movingStage) {
+        hash.add(step_.start);
+        hash.add(step_.end);
+    }
 }
 
 void EnemyRunningController::TurnHorizontaly() { turnTowards(CurrentDirection, SpriteTurn::AfterWaitWithTrigger); }

@@ -11,7 +11,8 @@ namespace sixrealms {
 
 /// Whenever it stands still, on a physics step, the runner looks one tile ahead: it steps there, or it turns
 /// (into the one open side, else back) and looks again on the next step. Nothing stops it but a moving platform
-/// that carries it.
+/// that carries it. On the level tools' board it is timed: its heading and the step it is gliding, with the
+/// phase, tell its boards apart.
 class EnemyRunningController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyRunningController>& f) {
@@ -34,6 +35,9 @@ public:
 
     void RefreshSprite();
 
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardTimed() const override { return true; }
+
     float moveTime() const { return moveTime_; }
     TileStep currentStep() const { return step_; }
 
@@ -41,6 +45,8 @@ private:
     void UpdateDirection(engine::Vector2 position);
     engine::Routine MoveToDirection(engine::Vector2 direction);
     void TurnHorizontaly();
+
+    static constexpr int movingStage = 2;
 
     float moveTime_ = boarMoveTime;
     TileStep step_;

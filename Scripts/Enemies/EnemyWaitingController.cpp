@@ -80,6 +80,9 @@ engine::Routine EnemyWaitingController::MoveEnnemy(engine::Vector2 direction, fl
     const engine::Vector2 post = position();
     const engine::Vector2 finalPosition = post + direction * distance;
     isMovingAnimationStarted_ = true;
+    chargeDirection_ = direction;
+    chargeDistance_ = distance;
+    beginStage(chargeStage);
     setTrigger(isRunningTrigger);
     for (float tilesLeft = distance; tilesLeft > 0.0f; tilesLeft -= 1.0f) {
         co_await glide(startStep(direction), GlideTiming::of(speed_));
@@ -87,11 +90,25 @@ engine::Routine EnemyWaitingController::MoveEnnemy(engine::Vector2 direction, fl
     }
     gameObject().setPosition(finalPosition);
     setTrigger(isDeadTrigger);
+    beginStage(farEndStage);
     co_await engine::waitSeconds(farEndSeconds);
     gameObject().setPosition(post);
     setTrigger(isDeadTrigger);
+    beginStage(backOnPostStage);
     co_await engine::waitSeconds(backOnPostSeconds);
+    beginStage(0);
     isMovingAnimationStarted_ = false;
+}
+
+void EnemyWaitingController::addBoardState(engine::BoardHash& hash) const {
+    EnemyController::addBoardState(hash);
+    // In physics steps since the last scan: the sum of single-precision steps creeps by a few ten-millionths of
+    // a second a scan, which moves a scan to another step only after hours of play.
+    hash.add(static_cast<int>(std::lround(elapsed_ / engine::Clock::fixedDeltaTime)));
+    if (stage() == chargeStage) {
+        hash.add(chargeDirection_);
+        hash.add(chargeDistance_);
+    }
 }
 
 }  // namespace sixrealms

@@ -13,6 +13,8 @@ namespace sixrealms {
 /// time while it stands on its post it scans the row, then the column; a body met there sends it charging to
 /// the end of that stretch, on the body's side. At the far end it plays "IsDead", jumps back to its post and
 /// plays it again. Following demons die of its death touch; press buttons know it by its name ("EnemyWaiting…").
+/// On the level tools' board it is timed: the physics time since its last scan, or the stage of its charge and
+/// the time in it, is its phase.
 class EnemyWaitingController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyWaitingController>& f) {
@@ -34,6 +36,9 @@ public:
 
     void RefreshSprite();
 
+    void addBoardState(engine::BoardHash& hash) const override;
+    bool boardTimed() const override { return true; }
+
     float speed() const { return speed_; }
     float distanceUp() const { return distanceUp_; }
     float distanceDown() const { return distanceDown_; }
@@ -54,6 +59,13 @@ private:
     float distanceRight_ = 0.0f;
     float distanceLeft_ = 0.0f;
     float elapsed_ = 0.0f;
+    /// The charge under way: its way and its length.
+    engine::Vector2 chargeDirection_;
+    float chargeDistance_ = 0.0f;
+
+    static constexpr int chargeStage = 2;
+    static constexpr int farEndStage = 3;
+    static constexpr int backOnPostStage = 4;
 };
 
 }  // namespace sixrealms

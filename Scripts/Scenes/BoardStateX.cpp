@@ -26,6 +26,7 @@
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
 #include "Scripts/Scenes/LevelProgressionX.hpp"
+#include "Scripts/Scenes/MagicStickButtonScript.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "engine/headless/BoardState.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -137,12 +138,13 @@ bool hasRailwayCrossing(const engine::World& world) {
 }
 
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
-/// the board's hash yet: a board with one of them is not searched.
+/// the board's hash yet, and the magic stick, which the level tools cannot hold yet (their moves are swipes and
+/// waits): a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
-        {"enemies", has<EnemyController>},
         {"kings and queens", has<Royal>},
         {"railway crossings", hasRailwayCrossing},
+        {"the magic stick", has<MagicStickButtonScript>},
     };
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {

@@ -6,6 +6,7 @@
 
 #include "Scripts/Player/PlayerController.hpp"
 #include "engine/core/ErrorOnce.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Registry.hpp"
@@ -19,8 +20,8 @@ class GamepadController;
 /// Held while the first finger (or a mouse button) is down on it: it shows "magicstick_1", raises the hero's
 /// "IsMagicStick" and reads as IsPointerDown to the magnet enemies. Lifting the finger, sliding it off, or the pad
 /// taking a direction lets go. Without a hero or a pad in the scene the button still shows and holds; it only
-/// has nobody to tell.
-class MagicStickButtonScript : public engine::Component {
+/// has nobody to tell. On the level tools' board, held or not is its state.
+class MagicStickButtonScript : public engine::Component, public engine::BoardStatePart {
 public:
     static void describe(engine::Fields<MagicStickButtonScript>& f) {
         f("IsPointerDown", &MagicStickButtonScript::IsPointerDown)("playerController",
@@ -46,6 +47,8 @@ public:
     void onPointerDown(const engine::PointerEventData& event) override;
     void onPointerUp(const engine::PointerEventData& event) override;
     void onPointerExit(const engine::PointerEventData& event) override;
+
+    void addBoardState(engine::BoardHash& hash) const override { hash.add(IsPointerDown); }
 
     /// The sprite shown now, for tests and dumps.
     std::string shownSprite() const;

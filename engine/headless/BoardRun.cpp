@@ -104,6 +104,15 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
 }
 
 bool BoardRun::restart(std::string& error) {
+    // Frames of 1/30 s gain 5 ns on the physics steps each cycle: hours of game time after the first load the steps
+    // would fall on other frames, so the level then opens in a fresh world.
+    if (session_.world().clock().frameCount() >= restartFrameLimit) {
+        error = scene_ + ": the world has run too long to load the level in it again";
+        return false;
+    }
+    // The level loads at the start of a cycle of frames and physics steps, as the first load did: its timed
+    // pieces then meet the same steps on every load.
+    while (session_.world().clock().frameCount() % boardCycleFrames != 0) session_.step({});
     if (PreferenceStore* store = session_.world().preferences()) startProgress(scene_, *store);
     if (!session_.world().loadSceneNow(scene_, &error)) return false;
     prefix_.emplace(prefixScript_);
@@ -132,7 +141,11 @@ BoardReading BoardRun::settleFrom(int frames) {
     BoardReading reading = read();
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || reading.won || reading.lost) return reading;
-        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_)) return reading;
+        // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
+        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_) &&
+            (!reading.timed || frames_ % boardCycleFrames == 0)) {
+            return reading;
+        }
         frame();
         reading = read();
     }

@@ -40,6 +40,8 @@ public:
     /// frames of 1/30 s are five steps of 1/50 s) whose start each swipe waits for.
     static constexpr int pauseFrames = 3;
     static constexpr int phaseFrames = 3;
+    /// Frames a world may run before a restart opens a fresh one instead (a little over 18 hours of game time).
+    static constexpr std::uint64_t restartFrameLimit = 2'000'000;
 
     /// On failure returns nullptr with the message (naming the scene and the place) in `error`.
     static std::unique_ptr<BoardRun> open(const RunOptions& options, const InputScript& prefix,

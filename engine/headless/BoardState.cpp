@@ -80,9 +80,16 @@ BoardReading readBoard(const World& world, std::int64_t frameOfScene) {
         if (!component->enabled() || !component->gameObject().activeInHierarchy()) continue;
         part->addBoardState(hash);
         reading.busy = reading.busy || part->boardBusy();
-        reading.timed = reading.timed || part->boardTimed();
+        if (part->boardTimed()) {
+            reading.timed = true;
+            reading.clocked = reading.clocked || !part->boardPhased();
+        }
     }
-    if (reading.timed) hash.add(static_cast<std::uint64_t>(frameOfScene));
+    if (reading.clocked) {
+        hash.add(static_cast<std::uint64_t>(frameOfScene));
+    } else if (reading.timed) {
+        hash.add(static_cast<std::uint64_t>(frameOfScene % boardCycleFrames));
+    }
     reading.hash = hash.value();
     reading.busy = reading.busy || (r.busy && r.busy(world));
     reading.lost = r.lost && r.lost(world);

@@ -32,19 +32,34 @@ private:
     std::uint64_t state_ = 0x9e3779b97f4a7c15ULL;
 };
 
+/// Frames in the cycle of frames and physics steps: three frames of 1/30 s are five steps of 1/50 s. The level
+/// tools press their swipes at the start of a cycle.
+inline constexpr int boardCycleFrames = 3;
+
 /// A second base of a component whose state belongs to the board: its position is not enough to tell two boards
 /// apart (a switch's colour, a royal's recording, an enemy's heading). The level tools find every such component
 /// of the scene each time they read the board.
+///
+/// Time. A piece is *timed* (`boardTimed`) when it acts on its own as time passes — a runner that walks, a spike
+/// that comes out, a skeleton that scans its row: on a board with a timed piece, waiting is a move worth trying.
+/// A timed piece says when it acts next by adding its *phase* to its hash: the stage of its routine and the game
+/// time since that stage began (whole frames, or the physics time it counts itself), never the clock itself, so
+/// that the board comes back to the same state when the piece comes back to the same point of its round. Such a
+/// piece returns true from `boardPhased`. While every timed piece of a board does, the reading holds only the
+/// frame's place in the cycle above besides; while one does not, the game time since the load is hashed whole and
+/// every moment is a new board (exact, but the search then never closes on waiting).
 class BoardStatePart {
 public:
     virtual ~BoardStatePart() = default;
     /// Adds the piece's own state. Positions of the pieces the game's board rules already cover need not repeat.
     virtual void addBoardState(BoardHash& hash) const = 0;
     /// True while the piece is in the middle of something (a move, a fall, a switch): the board is read again on
-    /// a later frame.
+    /// a later frame. A timed piece that is never still is not busy: it is timed.
     virtual bool boardBusy() const { return false; }
-    /// True when the piece acts on its own as time passes: the game time is then part of the board.
+    /// True while the piece acts on its own as time passes (see above).
     virtual bool boardTimed() const { return false; }
+    /// True when the piece's hash holds its phase (see above); asked only of timed pieces.
+    virtual bool boardPhased() const { return false; }
 };
 
 /// What the game says about a board as a whole. Each rule may be empty: the board is then never busy, lost or won
@@ -77,11 +92,15 @@ struct BoardReading {
     bool busy = false;
     bool lost = false;
     bool won = false;
+    /// Some piece is timed: waiting is a move worth trying.
     bool timed = false;
+    /// Some timed piece does not hash its phase: the game time is part of the hash.
+    bool clocked = false;
 };
 
-/// Reads the board of the world's scene now. When some piece is timed, the game time (in whole frames) is hashed
-/// too; otherwise two boards that differ only in the clock are the same board.
+/// Reads the board of the world's scene now. When every timed piece hashes its phase, the frame's place in the
+/// cycle (`frameOfScene` modulo boardCycleFrames) is hashed too; when some timed piece does not, the game time
+/// (whole frames since the load) is; with no timed piece, two boards that differ only in the clock are the same.
 BoardReading readBoard(const World& world, std::int64_t frameOfScene);
 
 }  // namespace engine

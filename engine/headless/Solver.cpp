@@ -27,6 +27,8 @@ struct Node {
     std::uint64_t hash = 0;
     std::uint32_t parent = 0;
     std::uint16_t depth = 0;
+    /// The swipes on the way here: waiting is free.
+    std::uint16_t swipes = 0;
     BoardMove move = BoardMove::Wait;
     std::uint8_t flags = 0;
     std::array<std::int32_t, boardMoveCount> child{noChild, noChild, noChild, noChild, noChild};
@@ -38,8 +40,8 @@ constexpr std::uint8_t stuckFlag = 4;
 
 class Search {
 public:
-    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch)
-        : options_(options), result_(result), scratch_(scratch) {}
+    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch, bool waitsFree)
+        : options_(options), result_(result), scratch_(scratch), waitsFree_(waitsFree) {}
 
     void run();
 
@@ -58,12 +60,17 @@ private:
     const SolveOptions& options_;
     SolveResult& result_;
     const fs::path& scratch_;
+    /// A wait costs no swipe; off, it counts as one (a plain breadth-first search).
+    const bool waitsFree_;
     std::unique_ptr<BoardRun> board_;
     /// The node the world stands on, or none when it is lost, won or unknown.
     std::optional<std::uint32_t> at_;
     /// In blocks, so that growing never leaves half a copy unused.
     std::deque<Node> nodes_;
     std::unordered_map<std::uint64_t, std::uint32_t> seen_;
+    /// The states to expand, fewest swipes first: a wait's state goes in front, a swipe's at the back.
+    std::deque<std::uint32_t> open_;
+    std::vector<bool> expanded_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool failed_ = false;
 };
@@ -181,27 +188,47 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         at_.reset();
         const auto found = seen_.find(reading.hash);
         std::uint32_t child = 0;
+        const bool waited = move == BoardMove::Wait && waitsFree_;
+        const auto swipes = static_cast<std::uint16_t>(nodes_[index].swipes + (waited ? 0 : 1));
         if (found != seen_.end()) {
             child = found->second;
+            if (swipes < nodes_[child].swipes) {
+                // Reached by waiting where a swipe had reached it first: not expanded yet, it takes this way.
+                Node& node = nodes_[child];
+                node.parent = index;
+                node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
+                node.swipes = swipes;
+                node.move = move;
+                open_.push_front(child);
+                if ((node.flags & wonFlag) != 0 && swipes < nodes_[winner].swipes) winner = child;
+            }
         } else {
             child = static_cast<std::uint32_t>(nodes_.size());
             Node node;
             node.hash = reading.hash;
             node.parent = index;
             node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
+            node.swipes = swipes;
             node.move = move;
             node.flags = static_cast<std::uint8_t>((reading.won ? wonFlag : 0) | (reading.lost ? lostFlag : 0) |
                                                    (stuck ? stuckFlag : 0));
             nodes_.push_back(node);
+            expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
-            if (reading.won && !solved) {
+            if (waited) {
+                open_.push_front(child);
+            } else {
+                open_.push_back(child);
+            }
+            if (reading.won && (!solved || swipes < nodes_[winner].swipes)) {
                 solved = true;
                 winner = child;
             }
         }
         nodes_[index].child[static_cast<std::size_t>(m)] = static_cast<std::int32_t>(child);
         if (nodes_[child].flags == 0) at_ = child;
-        if (solved && !options_.exhaustive) return;
+        // A win by as few swipes as this state's is a shortest one.
+        if (solved && !options_.exhaustive && nodes_[winner].swipes <= nodes_[index].swipes) return;
     }
 }
 
@@ -276,6 +303,7 @@ void Search::run() {
     first.hash = root.hash;
     first.flags = static_cast<std::uint8_t>((root.won ? wonFlag : 0) | (root.lost ? lostFlag : 0));
     nodes_.push_back(first);
+    expanded_.push_back(false);
     seen_.emplace(root.hash, 0);
     at_ = 0u;
     if (root.lost) {
@@ -285,12 +313,16 @@ void Search::run() {
     }
     bool solved = root.won;
     std::uint32_t winner = 0;
-    std::uint32_t next = 0;
-    // Nodes are appended in breadth-first order, so the list is its own queue; the first win is a shortest one.
-    for (; next < nodes_.size() && !failed_; ++next) {
-        if (solved && !options_.exhaustive) break;
+    // Breadth-first by swipes, waits free (a shipped solution is timed swipes): the first win taken from the
+    // queue's front side is a shortest one. Without timed pieces there is no wait and the queue is plain.
+    open_.push_back(0);
+    while (!open_.empty() && !failed_) {
+        const std::uint32_t next = open_.front();
+        if (solved && !options_.exhaustive && nodes_[winner].swipes <= nodes_[next].swipes) break;
         if (nodes_.size() >= options_.stateBudget || outOfTime()) break;
-        if (nodes_[next].flags != 0) continue;
+        open_.pop_front();
+        if (nodes_[next].flags != 0 || expanded_[next]) continue;
+        expanded_[next] = true;
         expand(next, solved, winner);
     }
     result_.explored = nodes_.size();
@@ -300,13 +332,13 @@ void Search::run() {
     // The blocks of states (the last one part full) and the bit per state of the dead-end count.
     constexpr std::size_t block = 512;
     const std::size_t used = nodes_.size() * sizeof(Node);
-    const std::size_t held = (used + block - 1) / block * block + nodes_.size() / 8 + 1;
+    const std::size_t held = (used + block - 1) / block * block + 2 * (nodes_.size() / 8 + 1);
     result_.bytesPerState = held / std::max<std::size_t>(nodes_.size(), 1);
     if (failed_) return;
     // Complete when every state was expanded (the last ones may be terminal).
     result_.complete = true;
-    for (std::uint32_t n = next; n < nodes_.size(); ++n) {
-        if (nodes_[n].flags == 0) result_.complete = false;
+    for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
+        if (nodes_[n].flags == 0 && !expanded_[n]) result_.complete = false;
     }
     if (result_.complete) countDeadEnds();
     board_.reset();
@@ -336,7 +368,20 @@ SolveResult solve(const SolveOptions& options) {
         return result;
     }
     const ScratchFolder scratch("solve");
-    Search search(options, result, scratch.path());
+    if (options.enoughSwipes) {
+        Search quick(options, result, scratch.path(), false);
+        quick.run();
+        if (!result.timed || (result.status == SolveResult::Status::Solved && result.swipes() <= *options.enoughSwipes)) {
+            return result;
+        }
+        const std::uint64_t explored = result.explored;
+        result = SolveResult{};
+        Search search(options, result, scratch.path(), true);
+        search.run();
+        result.explored += explored;
+        return result;
+    }
+    Search search(options, result, scratch.path(), true);
     search.run();
     return result;
 }
@@ -345,7 +390,7 @@ std::string solutionScript(const SolveResult& result, const std::string& scene) 
     const int width = static_cast<int>(result.screen.x);
     const int height = static_cast<int>(result.screen.y);
     std::string text = "# Six Realms input script\n# " + scene + ": a shortest solution, " +
-                       std::to_string(result.moves.size()) + " moves (sixrealms-solve, " +
+                       std::to_string(result.swipes()) + " moves (sixrealms-solve, " +
                        std::to_string(result.explored) + " states)\n";
     text += "screen " + std::to_string(width) + " " + std::to_string(height) + "\n";
     const std::string centre = std::to_string(width / 2) + " " + std::to_string(height / 2);

@@ -1,6 +1,7 @@
 // Solver.hpp: a breadth-first search over the moves a player can make, on the same simulation the game runs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,10 @@ struct SolveOptions {
     /// Bring the world back to a state by swiping the other way (checked against the state's hash at every step)
     /// where that is cheaper than a fresh load; off, every state is reached by a replay from the load.
     bool walkBack = true;
+    /// A solution of at most this many swipes will do (the lint's shipped length): on a board with timed pieces
+    /// the search first counts a wait as a move, which is quicker where a short solution needs few waits, and
+    /// searches with waits free only when that finds none short enough.
+    std::optional<std::size_t> enoughSwipes;
 };
 
 struct SolveResult {
@@ -51,6 +56,10 @@ struct SolveResult {
     /// The shortest solution found, and the game time of each swipe of it in a replay from the scene's load
     /// (after the prefix).
     std::vector<BoardMove> moves;
+    /// The solution's length as a shipped one counts it: its swipes, waiting free.
+    std::size_t swipes() const {
+        return moves.size() - static_cast<std::size_t>(std::count(moves.begin(), moves.end(), BoardMove::Wait));
+    }
     std::vector<double> swipeTimes;
     std::uint64_t explored = 0;
     /// States in which the hero died, and live states from which no exit can be reached any more (counted only
@@ -59,7 +68,7 @@ struct SolveResult {
     std::uint64_t deadEnds = 0;
     std::uint64_t liveStates = 0;
     bool complete = false;
-    /// Whether some piece is timed (the clock is part of the board).
+    /// Whether some piece is timed (waiting is one of the moves).
     bool timed = false;
     /// Fresh loads of the scene, and moves played to get back to a state by walking back a swipe.
     std::uint64_t reloads = 0;

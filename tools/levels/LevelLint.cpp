@@ -179,6 +179,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     engine::SolveOptions solve;
     solve.run = run;
     solve.stateBudget = options.solverBudget;
+    if (solution) solve.enoughSwipes = swipeCount(*solution);
     engine::SolveResult result;
     {
         const engine::LogCapture quiet;
@@ -197,9 +198,9 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     }
     if (!solution) return;
     const std::size_t shipped = swipeCount(*solution);
-    if (result.moves.size() < shipped) {
+    if (result.swipes() < shipped) {
         findings.push_back({scene, false, scene + ": the solver found a solution of " +
-                                              std::to_string(result.moves.size()) + " moves; the shipped one has " +
+                                              std::to_string(result.swipes()) + " moves; the shipped one has " +
                                               std::to_string(shipped)});
     }
 }

@@ -125,7 +125,7 @@ std::string levelsReport(const ReportOptions& options) {
                       100.0 * static_cast<double>(result.lostStates) /
                           static_cast<double>(std::max<std::uint64_t>(result.explored, 1)));
         const std::string shortest =
-            result.status == engine::SolveResult::Status::Solved       ? std::to_string(result.moves.size())
+            result.status == engine::SolveResult::Status::Solved       ? std::to_string(result.swipes())
             : result.status == engine::SolveResult::Status::Unmodelled ? "not modelled"
                                                                        : "none";
         const bool searched = result.status != engine::SolveResult::Status::Unmodelled;
@@ -139,7 +139,7 @@ std::string levelsReport(const ReportOptions& options) {
             regions.push_back(regionName);
         }
         // A level's difficulty: its shortest route, weighted by how many boards a player may wander through.
-        const double score = static_cast<double>(result.moves.size()) *
+        const double score = static_cast<double>(result.swipes()) *
                              (1.0 + static_cast<double>(result.explored) / 100.0);
         if (result.status == engine::SolveResult::Status::Solved) curves[regionName].push_back({scene, score});
     }

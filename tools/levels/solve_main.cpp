@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     } else {
         std::cout << script;
     }
-    std::cerr << options.run.scene << ": " << result.moves.size() << " moves, " << result.explored
+    std::cerr << options.run.scene << ": " << result.swipes() << " moves (" << result.moves.size() - result.swipes()
+              << " waits), " << result.explored
               << " states explored (" << result.reloads << " loads, " << result.walkBacks
               << " moves walking back)\n";
     return engine::exitSuccess;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,12 +86,13 @@ protected:
     }
 
     static engine::SolveResult solveIn(const fs::path& assets, const std::string& scene, std::uint64_t budget = 5000,
-                                       bool walkBack = true) {
+                                       bool walkBack = true, std::optional<std::size_t> enoughSwipes = std::nullopt) {
         engine::SolveOptions options;
         options.run.assets = assets;
         options.run.scene = scene;
         options.stateBudget = budget;
         options.walkBack = walkBack;
+        options.enoughSwipes = enoughSwipes;
         const engine::LogCapture quiet;
         return engine::solve(options);
     }
@@ -103,6 +105,13 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
     // The boards of these levels hold only pieces the solver models; it must solve each of them.
     const std::set<std::string> modelled = {"LevelForest_01_Scene", "LevelForest_02_Scene", "LevelForest_03_Scene",
                                             "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene",
+                                            "LevelForest_06_Scene", "LevelForest_07_Scene", "LevelForest_08_Scene",
+                                            "LevelForest_09_Scene", "LevelForest_10_Scene", "LevelForest_11_Scene",
+                                            "LevelForest_12_Scene", "LevelForest_13_Scene", "LevelForest_14_Scene",
+                                            "LevelForest_15_Scene", "LevelDesert_01_Scene", "LevelDesert_02_Scene",
+                                            "LevelDesert_03_Scene", "LevelDesert_04_Scene", "LevelDesert_05_Scene",
+                                            "LevelDesert_06_Scene", "LevelDesert_07_Scene", "LevelDesert_08_Scene",
+                                            "LevelDesert_09_Scene", "LevelDesert_10_Scene",
                                             "LevelForest_16_Scene",
                                             "LevelForest_17_Scene",
                                             "LevelForest_18_Scene",
@@ -126,10 +135,12 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelTundra_10_Scene",
                                             "LevelCave_01_Scene",
                                             "LevelCave_02_Scene",
+                                            "LevelCave_04_Scene", "LevelTundra_11_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
-        const engine::SolveResult result = solveIn(assets, scene);
+        const std::size_t shipped = swipes(assets / "scenes" / (scene + ".solution"));
+        const engine::SolveResult result = solveIn(assets, scene, 5000, true, shipped);
         if (!modelled.count(scene)) {
             // Any other level is either solved, or refused by name: never claimed unsolvable.
             if (result.status == Status::Solved) continue;
@@ -140,7 +151,7 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
             continue;
         }
         ASSERT_EQ(result.status, Status::Solved) << result.error;
-        EXPECT_LE(result.moves.size(), swipes(assets / "scenes" / (scene + ".solution")));
+        EXPECT_LE(result.swipes(), shipped);
 
         PlantedAssets copy("replay");
         writeText(copy.solution(scene), engine::solutionScript(result, scene));
@@ -165,6 +176,34 @@ TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
     EXPECT_EQ(walking.explored, replaying.explored);
     EXPECT_GT(walking.walkBacks, 0u);
     EXPECT_LT(walking.reloads, replaying.reloads);
+}
+
+/// A board whose pieces act as time passes: waiting is a move, free in the count, and the board's states come
+/// back as the spike's pulse comes round, so that the whole search ends.
+TEST_F(LevelToolsTest, OnATimedBoardWaitingIsFreeAndTheSearchCloses) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    const std::string scene = "LevelDesert_01_Scene";  // a spike in the corridor
+    engine::SolveOptions options;
+    options.run.assets = assets;
+    options.run.scene = scene;
+    options.stateBudget = 20000;
+    options.exhaustive = true;
+    engine::SolveResult result;
+    {
+        const engine::LogCapture quiet;
+        result = engine::solve(options);
+    }
+    ASSERT_EQ(result.status, Status::Solved) << result.error;
+    EXPECT_TRUE(result.timed);
+    EXPECT_TRUE(result.complete) << result.explored << " states and still waiting";
+    EXPECT_LT(result.explored, options.stateBudget);
+    const std::size_t waits = result.moves.size() - result.swipes();
+    EXPECT_GT(waits, 0u) << "the spikes are passed by waiting for them";
+    EXPECT_LE(result.swipes(), swipes(assets / "scenes" / (scene + ".solution")));
+    // The script holds the swipes only, at the times the waits led to.
+    const engine::InputScript script =
+        std::get<engine::InputScript>(engine::parseInputScript(engine::solutionScript(result, scene), scene));
+    EXPECT_EQ(leveltools::swipeCount(script), result.swipes());
 }
 
 TEST_F(LevelToolsTest, AWalledOffExitHasNoSolutionAndEveryStateIsExplored) {
