@@ -49,6 +49,7 @@ struct Pieces {
     std::uint64_t version = 0;
     std::vector<const FollowerController*> followers;
     std::vector<const CharacterController*> characters;
+    std::vector<const RailwayController*> railways;
 };
 
 const Pieces& piecesOf(const engine::World& world) {
@@ -60,6 +61,8 @@ const Pieces& piecesOf(const engine::World& world) {
         for (const FollowerController* f : world.findComponents<FollowerController>()) pieces.followers.push_back(f);
         pieces.characters.assign(0, nullptr);
         for (const CharacterController* c : world.findComponents<CharacterController>()) pieces.characters.push_back(c);
+        pieces.railways.assign(0, nullptr);
+        for (const RailwayController* r : world.findComponents<RailwayController>()) pieces.railways.push_back(r);
     }
     return pieces;
 }
@@ -79,6 +82,17 @@ void describe(const engine::World& world, engine::BoardHash& hash) {
         for (const engine::Ref<engine::GameObject>& dog : player->Dogs) addPieceRef(hash, dog.get());
         const RailwayController* railway = player->CurrentRailway.get();
         addPieceRef(hash, railway ? &railway->gameObject() : nullptr);
+        // In the middle of a step or a ride: the step, the way the car came, and a finger held on the pad (a
+        // settled board has none of them to tell apart).
+        if (player->State == PlayerState::Locked || player->State == PlayerState::Car) {
+            hash.add(player->startPos());
+            hash.add(player->endPos());
+            hash.add(player->previousDirection());
+        }
+        if (const GamepadController* pad = player->gamepad(); pad && pad->IsPointerDown) {
+            hash.add(pad->IsPointerDown);
+            hash.add(pad->currentDirection);
+        }
     }
     for (const FollowerController* follower : piecesOf(world).followers) {
         hash.add(follower->gameObject().position());
@@ -129,21 +143,38 @@ bool has(const engine::World& world) {
     return !world.findComponents<Piece>(true).empty();
 }
 
-/// A railway tile a car may leave by more than one way: there the player steers the car by holding the finger
-/// while it rides, a move the solver does not make.
-bool hasRailwayCrossing(const engine::World& world) {
-    const std::vector<RailwayController*> railways = world.findComponents<RailwayController>(true);
-    return std::any_of(railways.begin(), railways.end(),
-                       [](const RailwayController* railway) { return railway->Autorizations.size() > 1; });
+/// What a finger on the pad steers. At a crossing (a railway tile a car may leave by more than one way) the car
+/// goes the way the finger points, and a finger held down walks the hero on after the ride: the place to choose
+/// is each step bound for a crossing, and, while the finger is held, every step (where it may turn or lift before
+/// the step ends). 0 while the hero rides toward no crossing, or stands between two steps of a held finger;
+/// nothing when he neither rides nor is walked by the finger.
+std::optional<std::uint64_t> steering(const engine::World& world) {
+    const PlayerController* player = hero(world);
+    if (!player) return std::nullopt;
+    const GamepadController* pad = player->gamepad();
+    const bool held = pad && pad->IsPointerDown;
+    if (player->State == PlayerState::Avaiable && held) return 0;
+    if (player->State != PlayerState::Locked && player->State != PlayerState::Car) return std::nullopt;
+    const RailwayController* ahead = MarkerLookup::at(piecesOf(world).railways, player->endPos());
+    if (held || (ahead && ahead->Autorizations.size() > 1)) {
+        engine::BoardHash step;
+        step.add(player->startPos());
+        step.add(player->endPos());
+        return std::max<std::uint64_t>(step.value(), 1);
+    }
+    if (player->IsRailway || player->State == PlayerState::Car) return 0;
+    return std::nullopt;
+}
+
+std::optional<engine::Vector2> holdButton(const engine::World& world) {
+    return MagicStickButtonScript::screenCentre(world);
 }
 
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
-/// the board's hash yet, and the magic stick, which the level tools cannot hold yet (their moves are swipes and
-/// waits): a board with one of them is not searched.
+/// the board's hash yet: a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"kings and queens", has<Royal>},
-        {"railway crossings", hasRailwayCrossing},
         {"the magic stick", has<MagicStickButtonScript>},
     };
     std::vector<std::string> found;
@@ -176,6 +207,8 @@ void BoardStateX::install() {
     rules.won = won;
     rules.progress = progress;
     rules.unmodelled = unmodelled;
+    rules.steering = steering;
+    rules.holdButton = holdButton;
     engine::setBoardRules(std::move(rules));
 }
 

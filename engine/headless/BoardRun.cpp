@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait"};
+constexpr std::array<const char*, boardMoveCount> moveNames{"up", "down", "left", "right", "wait", "hold", "release"};
 
 /// Every load starts from the progress the game sets for the level, whatever an earlier run stored.
 void startProgress(const std::string& scene, PreferenceStore& store) {
@@ -50,7 +50,9 @@ Vector2 boardMoveDirection(BoardMove move) {
         case BoardMove::Down: return Vector2::down();
         case BoardMove::Left: return Vector2::left();
         case BoardMove::Right: return Vector2::right();
-        case BoardMove::Wait: break;
+        case BoardMove::Wait:
+        case BoardMove::Hold:
+        case BoardMove::Release: break;
     }
     return Vector2::zero();
 }
@@ -61,7 +63,9 @@ std::optional<BoardMove> oppositeMove(BoardMove move) {
         case BoardMove::Down: return BoardMove::Up;
         case BoardMove::Left: return BoardMove::Right;
         case BoardMove::Right: return BoardMove::Left;
-        case BoardMove::Wait: break;
+        case BoardMove::Wait:
+        case BoardMove::Hold:
+        case BoardMove::Release: break;
     }
     return std::nullopt;
 }
@@ -112,6 +116,8 @@ bool BoardRun::restart(std::string& error) {
     }
     // The level loads at the start of a cycle of frames and physics steps, as the first load did: its timed
     // pieces then meet the same steps on every load.
+    // A pointer still held in the old load is lifted first: the new load starts with none down.
+    if (held_ != Held::None) session_.step({PointerEvent{PointerAction::Up, heldAt_}});
     while (session_.world().clock().frameCount() % boardCycleFrames != 0) session_.step({});
     if (PreferenceStore* store = session_.world().preferences()) startProgress(scene_, *store);
     if (!session_.world().loadSceneNow(scene_, &error)) return false;
@@ -119,7 +125,10 @@ bool BoardRun::restart(std::string& error) {
     frames_ = 0;
     left_ = false;
     stuck_ = false;
-    swipeTimes_.clear();
+    played_.clear();
+    held_ = Held::None;
+    steered_.reset();
+    steering_ = false;
     return true;
 }
 
@@ -137,16 +146,44 @@ BoardReading BoardRun::read() {
     return reading;
 }
 
+void BoardRun::send(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& event : events) played_.push_back({sceneTime(frames_ + 1), std::nullopt, event});
+    frame(events);
+}
+
+bool BoardRun::reachedSteeringPoint() {
+    const auto& rule = boardRules().steering;
+    const std::optional<std::uint64_t> now = rule ? rule(session_.world()) : std::nullopt;
+    const bool reached = now && *now != 0 && now != steered_;
+    steered_ = now;
+    return reached;
+}
+
 BoardReading BoardRun::settleFrom(int frames) {
+    steering_ = false;
     BoardReading reading = read();
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || reading.won || reading.lost) return reading;
+        const bool prefixPlayed = prefix_->finished() || sceneTime(frames_) > prefixEnd_;
+        const bool steeringPoint = reachedSteeringPoint();
         // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
-        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_) &&
-            (!reading.timed || frames_ % boardCycleFrames == 0)) {
+        if (!reading.busy && prefixPlayed && (!reading.timed || frames_ % boardCycleFrames == 0)) return reading;
+        if (steeringPoint && prefixPlayed) {
+            // Mid-ride, the pieces' point in the cycle of frames and steps is part of the board.
+            steering_ = true;
+            BoardHash hash;
+            hash.add(reading.hash);
+            hash.add(static_cast<std::uint64_t>(frames_ % boardCycleFrames));
+            reading.hash = hash.value();
             return reading;
         }
-        frame();
+        // A finger held on the pad lifts once nothing rides that it steers.
+        if (held_ == Held::Pad && !steered_) {
+            held_ = Held::None;
+            send({PointerEvent{PointerAction::Up, heldAt_}});
+        } else {
+            frame();
+        }
         reading = read();
     }
     if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
@@ -159,7 +196,76 @@ BoardReading BoardRun::settle() {
     return settleFrom(0);
 }
 
+bool BoardRun::offers(BoardMove move, bool timed) const {
+    switch (move) {
+        case BoardMove::Up:
+        case BoardMove::Down:
+        case BoardMove::Left:
+        case BoardMove::Right:
+            if (steering_) return held_ != Held::Pad || boardMoveDirection(move) != heldDirection_;
+            return held_ == Held::None;
+        case BoardMove::Wait: return steering_ || timed;
+        case BoardMove::Hold:
+            return !steering_ && held_ == Held::None && boardRules().holdButton &&
+                   boardRules().holdButton(session_.world()).has_value();
+        case BoardMove::Release: return steering_ ? held_ == Held::Pad : held_ == Held::Button;
+    }
+    return false;
+}
+
+bool BoardRun::presses(BoardMove move) const {
+    switch (move) {
+        case BoardMove::Up:
+        case BoardMove::Down:
+        case BoardMove::Left:
+        case BoardMove::Right: return !steering_ || held_ == Held::None;
+        case BoardMove::Hold: return true;
+        case BoardMove::Wait:
+        case BoardMove::Release: break;
+    }
+    return false;
+}
+
+BoardReading BoardRun::steer(BoardMove move) {
+    steering_ = false;
+    if (move == BoardMove::Wait) return settleFrom(0);
+    if (move == BoardMove::Release) {
+        held_ = Held::None;
+        send({PointerEvent{PointerAction::Up, heldAt_}});
+        return settleFrom(1);
+    }
+    // The finger goes down (or back to the pad's centre) and out the steer's way in one frame, so that the pad
+    // reads no other direction in between; it always lies the same way from the centre for the same direction.
+    const Vector2 direction = boardMoveDirection(move);
+    const Vector2 to = padCentre_ + direction * swipePixels;
+    const PointerAction first = held_ == Held::None ? PointerAction::Down : PointerAction::Move;
+    held_ = Held::Pad;
+    heldAt_ = to;
+    heldDirection_ = direction;
+    send({PointerEvent{first, padCentre_}, PointerEvent{PointerAction::Move, to}});
+    return settleFrom(1);
+}
+
+BoardReading BoardRun::holdOrRelease(BoardMove move) {
+    // As a swipe does, the press or the lift comes a short pause after the board settled, at a cycle's start.
+    for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
+    if (move == BoardMove::Hold) {
+        const std::optional<Vector2> at = boardRules().holdButton ? boardRules().holdButton(session_.world())
+                                                                  : std::nullopt;
+        if (!at) return settleFrom(pauseFrames);
+        held_ = Held::Button;
+        heldAt_ = *at;
+        send({PointerEvent{PointerAction::Down, heldAt_}});
+    } else {
+        held_ = Held::None;
+        send({PointerEvent{PointerAction::Up, heldAt_}});
+    }
+    return settleFrom(1);
+}
+
 BoardReading BoardRun::play(BoardMove move) {
+    if (steering_) return steer(move);
+    if (move == BoardMove::Hold || move == BoardMove::Release) return holdOrRelease(move);
     if (move == BoardMove::Wait) {
         const std::uint64_t before = read().hash;
         for (int i = 0; i < maximumSettleFrames; ++i) {
@@ -174,7 +280,7 @@ BoardReading BoardRun::play(BoardMove move) {
     // so that a move plays the same whatever route led to its board.
     for (int i = 0; i < pauseFrames || frames_ % phaseFrames != 0; ++i) frame();
     const Vector2 drag = boardMoveDirection(move) * swipePixels;
-    swipeTimes_.push_back(sceneTime(frames_ + 1));
+    played_.push_back({sceneTime(frames_ + 1), move, PointerEvent{PointerAction::Down, padCentre_}});
     frame({PointerEvent{PointerAction::Down, padCentre_}});
     frame({PointerEvent{PointerAction::Move, padCentre_ + drag}});
     frame({PointerEvent{PointerAction::Up, padCentre_ + drag}});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,15 @@ struct BoardRules {
     /// The kinds of piece on the board whose state the board's hash does not hold yet (each named once, in the
     /// players' words); the level tools search no such board, as they could not tell its states apart.
     std::function<std::vector<std::string>(const World&)> unmodelled;
+    /// While the board is busy, what a finger held on the pad still steers (a car bound for a crossing, where the
+    /// finger's direction picks the way): nothing when nothing rides that a finger steers (a finger the level tools
+    /// hold is then lifted); 0 while something rides with no choice ahead; otherwise a value of its own for each
+    /// place ahead where the finger's direction counts, the same until that place is passed. The level tools stop
+    /// the ride once at each new value to choose how the finger is held.
+    std::function<std::optional<std::uint64_t>(const World&)> steering;
+    /// The screen position of a button a player holds down for a while (and lets go of), while the scene has one
+    /// that is active; whether it is held belongs to the board's hash.
+    std::function<std::optional<Vector2>(const World&)> holdButton;
 };
 
 /// The rules the game set at start-up (empty rules until then).

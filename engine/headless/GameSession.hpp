@@ -36,6 +36,7 @@ public:
     std::optional<std::string> open(const RunOptions& options, int& status);
 
     World& world() { return *world_; }
+    const World& world() const { return *world_; }
     /// Game time of the last frame run.
     double time() const;
     /// True once the run's --seconds of game time have passed.

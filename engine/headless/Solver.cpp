@@ -31,7 +31,11 @@ struct Node {
     std::uint16_t swipes = 0;
     BoardMove move = BoardMove::Wait;
     std::uint8_t flags = 0;
-    std::array<std::int32_t, boardMoveCount> child{noChild, noChild, noChild, noChild, noChild};
+    std::array<std::int32_t, boardMoveCount> child = [] {
+        std::array<std::int32_t, boardMoveCount> none{};
+        none.fill(noChild);
+        return none;
+    }();
 };
 
 constexpr std::uint8_t wonFlag = 1;
@@ -177,19 +181,20 @@ bool Search::reach(std::uint32_t target) {
 }
 
 void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
-    const int moves = result_.timed ? boardMoveCount : boardMoveCount - 1;
-    for (int m = 0; m < moves && !failed_; ++m) {
+    for (int m = 0; m < boardMoveCount && !failed_; ++m) {
         if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
         if (!reach(index)) return;
         const auto move = static_cast<BoardMove>(m);
+        if (!board_->offers(move, result_.timed)) continue;
+        // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
+        const bool costs = board_->presses(move) || (move == BoardMove::Wait && !waitsFree_ && !board_->steering());
         const BoardReading reading = board_->play(move);
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
         at_.reset();
         const auto found = seen_.find(reading.hash);
         std::uint32_t child = 0;
-        const bool waited = move == BoardMove::Wait && waitsFree_;
-        const auto swipes = static_cast<std::uint16_t>(nodes_[index].swipes + (waited ? 0 : 1));
+        const auto swipes = static_cast<std::uint16_t>(nodes_[index].swipes + (costs ? 1 : 0));
         if (found != seen_.end()) {
             child = found->second;
             if (swipes < nodes_[child].swipes) {
@@ -215,7 +220,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             nodes_.push_back(node);
             expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
-            if (waited) {
+            if (!costs) {
                 open_.push_front(child);
             } else {
                 open_.push_back(child);
@@ -274,7 +279,7 @@ void Search::verify(std::uint32_t winner) {
         return;
     }
     result_.moves = moves;
-    result_.swipeTimes = replay->swipeTimes();
+    result_.played = replay->played();
     result_.screen = replay->session().world().screenSize();
 }
 
@@ -359,6 +364,17 @@ std::string formatTime(double seconds) {
     return text;
 }
 
+/// A screen position as a script writes it: whole pixels without a fraction, else to a thousandth.
+std::string formatPixels(float pixels) {
+    char text[32];
+    if (pixels == std::floor(pixels)) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(pixels));
+    } else {
+        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(pixels));
+    }
+    return text;
+}
+
 }  // namespace
 
 SolveResult solve(const SolveOptions& options) {
@@ -394,11 +410,15 @@ std::string solutionScript(const SolveResult& result, const std::string& scene) 
                        std::to_string(result.explored) + " states)\n";
     text += "screen " + std::to_string(width) + " " + std::to_string(height) + "\n";
     const std::string centre = std::to_string(width / 2) + " " + std::to_string(height / 2);
-    std::size_t swipe = 0;
-    for (const BoardMove move : result.moves) {
-        if (move == BoardMove::Wait) continue;
-        text += formatTime(result.swipeTimes[swipe++]) + " swipe " + centre + " " + boardMoveName(move) + " " +
-                std::to_string(static_cast<int>(BoardRun::swipePixels)) + "\n";
+    constexpr std::array<const char*, 3> actions{"down", "move", "up"};
+    for (const PlayedInput& input : result.played) {
+        if (input.swipe) {
+            text += formatTime(input.time) + " swipe " + centre + " " + boardMoveName(*input.swipe) + " " +
+                    std::to_string(static_cast<int>(BoardRun::swipePixels)) + "\n";
+        } else {
+            text += formatTime(input.time) + " " + actions[static_cast<std::size_t>(input.event.action)] + " " +
+                    formatPixels(input.event.position.x) + " " + formatPixels(input.event.position.y) + "\n";
+        }
     }
     return text;
 }

@@ -53,14 +53,17 @@ struct SolveResult {
     };
     Status status = Status::BadInput;
     std::string error;
-    /// The shortest solution found, and the game time of each swipe of it in a replay from the scene's load
-    /// (after the prefix).
+    /// The shortest solution found; what it sends to the game is `played` below.
     std::vector<BoardMove> moves;
-    /// The solution's length as a shipped one counts it: its swipes, waiting free.
+    /// The solution's length as a shipped one counts it: its presses (swipes, a held button, a finger put down
+    /// to steer), waiting, steering with the finger down and letting go free.
     std::size_t swipes() const {
-        return moves.size() - static_cast<std::size_t>(std::count(moves.begin(), moves.end(), BoardMove::Wait));
+        return static_cast<std::size_t>(std::count_if(played.begin(), played.end(), [](const PlayedInput& input) {
+            return input.swipe || input.event.action == PointerAction::Down;
+        }));
     }
-    std::vector<double> swipeTimes;
+    /// What the solution sends to the game, in a replay from the scene's load (after the prefix).
+    std::vector<PlayedInput> played;
     std::uint64_t explored = 0;
     /// States in which the hero died, and live states from which no exit can be reached any more (counted only
     /// when the whole board was explored).

@@ -136,6 +136,9 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
                                             "LevelCave_01_Scene",
                                             "LevelCave_02_Scene",
                                             "LevelCave_04_Scene", "LevelTundra_11_Scene",
+                                            "LevelCave_03_Scene", "LevelCave_05_Scene", "LevelCave_06_Scene",
+                                            "LevelCave_07_Scene", "LevelCave_08_Scene", "LevelCave_09_Scene",
+                                            "LevelCave_10_Scene", "LevelCave_12_Scene", "LevelCave_13_Scene",
                                            };
     for (const std::string& scene : leveltools::levelScenes(assets)) {
         SCOPED_TRACE(scene);
