@@ -71,6 +71,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     std::unique_ptr<BoardRun> run(new BoardRun());
     RunOptions own = options;
     own.headless = true;
+    own.levelTool = true;
     own.input.reset();
     own.dataDir = scratchData;
     own.dump.reset();
@@ -78,12 +79,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     own.screenshot.reset();
     if (!own.screen && prefix.screen) own.screen = prefix.screen;
     if (!own.scene.empty()) {
-        PreferenceStore store(scratchData / PreferenceStore::fileName);
-        startProgress(own.scene, store);
-        if (!store.save()) {
-            error = own.scene + ": cannot write the starting preferences to " + store.file().string();
-            return nullptr;
-        }
+        own.startingPreferences = [scene = own.scene](PreferenceStore& store) { startProgress(scene, store); };
     }
     int status = exitSuccess;
     if (auto failure = run->session_.open(own, status)) {
