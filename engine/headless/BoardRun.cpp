@@ -125,13 +125,15 @@ BoardReading BoardRun::read() {
 }
 
 BoardReading BoardRun::settleFrom(int frames) {
-    BoardReading reading = read();
+    // Frame by frame only whether the board is still busy is asked; the hash of where it settles is read once.
+    BoardReading status = readBoardStatus(session_.world());
     for (int i = frames; i < maximumSettleFrames; ++i) {
-        if (left_ || reading.won || reading.lost) return reading;
-        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_)) return reading;
+        if (left_ || status.won || status.lost) break;
+        if (!status.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_)) break;
         frame();
-        reading = read();
+        status = readBoardStatus(session_.world());
     }
+    const BoardReading reading = read();
     if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
     return reading;
 }

@@ -83,5 +83,8 @@ struct BoardReading {
 /// Reads the board of the world's scene now. When some piece is timed, the game time (in whole frames) is hashed
 /// too; otherwise two boards that differ only in the clock are the same board.
 BoardReading readBoard(const World& world, std::int64_t frameOfScene);
+/// The same reading without the hash (left 0): whether the board is busy, lost, won or timed, for the frames
+/// that only wait for the board to settle.
+BoardReading readBoardStatus(const World& world);
 
 }  // namespace engine
