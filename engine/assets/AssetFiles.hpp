@@ -18,12 +18,20 @@ namespace engine {
 /// only a regular file within the size limit is read, so a pipe, a device or a folder named by a file is refused
 /// at once instead of hanging the game or filling its memory.
 /// Files added in memory take the place of files of the same path on disk.
+///
+/// A file of the disk found good is remembered for the process, with its text when it is small (a level is loaded
+/// over and over by the level tools and by retries): a later read or check of the same file is answered from
+/// memory as long as the file on disk is still the same one, unchanged (its device, inode, size, change and
+/// modification times), which costs one `stat`. A file changed so recently that a second change could leave those
+/// the same is never remembered.
 class AssetFiles {
 public:
     /// Level files are a few kilobytes; anything this big is a mistake, not a level.
     static constexpr std::size_t maximumFileBytes = std::size_t{16} * 1024 * 1024;
     /// A sound clip may hold a few minutes of music.
     static constexpr std::size_t maximumSoundBytes = std::size_t{64} * 1024 * 1024;
+    /// Files up to this size are kept once read (scenes, prefabs, indexes, string tables; not sounds or images).
+    static constexpr std::size_t maximumKeptBytes = std::size_t{256} * 1024;
 
     /// Memory only: every file must be added.
     AssetFiles() = default;
