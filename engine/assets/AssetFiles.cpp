@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -127,6 +128,7 @@ FileStamp stampOf(const struct stat& status) {
 /// A file changed less than this long before it was read may change again with the same stamp (file times
 /// advance in ticks of the system's clock): such a file is read again every time.
 constexpr std::int64_t settledNanoseconds = std::int64_t{2'000'000'000};
+bool rememberRecentFiles = false;
 
 /// The files found good (inside the assets folder, regular), by their path on disk as the caller names it (assets
 /// root / asset path), with the text of those read whole.
@@ -162,7 +164,7 @@ public:
         const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count();
-        if (now - std::max(stamp.changed, stamp.modified) < settledNanoseconds) return;
+        if (!rememberRecentFiles && now - std::max(stamp.changed, stamp.modified) < settledNanoseconds) return;
         Kept entry{stamp, std::nullopt};
         if (text && text->size() <= AssetFiles::maximumKeptBytes && static_cast<std::size_t>(stamp.size) == text->size()) {
             entry.text = *text;
@@ -205,6 +207,8 @@ std::optional<std::string> checkPart(std::string_view part) {
 }  // namespace
 
 AssetFiles::AssetFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+bool AssetFiles::rememberRecentFilesForTests(bool remember) { return std::exchange(rememberRecentFiles, remember); }
 
 void AssetFiles::addFile(std::string path, std::string text) {
     overlay_[std::move(path)] = std::move(text);

@@ -64,6 +64,10 @@ public:
     /// Changes whenever a file is added or removed in memory, so readers know their parsed copies are stale.
     std::uint64_t version() const { return version_; }
 
+    /// Test seam only; the game never sets it. True: files changed a moment ago are remembered too (so that a test
+    /// can change a remembered file). Returns the setting it replaces.
+    static bool rememberRecentFilesForTests(bool remember);
+
 private:
     std::optional<std::string> readFromDisk(std::string_view path, std::size_t limit, std::string& text) const;
     std::optional<std::string> readStartFromDisk(std::string_view path, std::size_t count, std::string& bytes) const;
