@@ -180,6 +180,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     engine::SolveOptions solve;
     solve.run = run;
     solve.stateBudget = options.solverBudget;
+    solve.secondsBudget = options.solverSeconds;
     engine::SolveResult result;
     {
         const engine::LogCapture quiet;
@@ -191,7 +192,8 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     }
     if (result.status != engine::SolveResult::Status::Solved) {
         const std::string why = result.error.empty()
-                                    ? "no solution within " + std::to_string(options.solverBudget) + " states"
+                                    ? "no solution within " + std::to_string(options.solverBudget) + " states" +
+                                          (options.solverSeconds ? " or the seconds allowed" : "")
                                     : result.error;
         const bool outOfBudget = result.status == engine::SolveResult::Status::OutOfBudget;
         findings.push_back({scene, !(outOfBudget && options.budgetIsNote), scene + ": the solver found " + why});
@@ -222,6 +224,16 @@ bool parseStates(const std::string& text, std::uint64_t& states) {
 std::optional<std::string> takeStates(const std::string& text, std::uint64_t& states) {
     if (parseStates(text, states)) return std::nullopt;
     return "--budget wants a whole number of states above 0: " + text;
+}
+
+std::optional<std::string> takeSeconds(const std::string& text, std::optional<double>& seconds) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0)) {
+        return "--seconds wants a number of seconds above 0: " + text;
+    }
+    seconds = value;
+    return std::nullopt;
 }
 
 std::optional<std::string> takeRegion(const std::string& text, std::vector<std::string>& regions) {

@@ -17,6 +17,8 @@ std::size_t swipeCount(const engine::InputScript& script);
 bool parseStates(const std::string& text, std::uint64_t& states);
 /// The same for a tool's command line: what is wrong with the value, if anything.
 std::optional<std::string> takeStates(const std::string& text, std::uint64_t& states);
+/// A number of seconds above 0 for --seconds; what is wrong with it, if anything.
+std::optional<std::string> takeSeconds(const std::string& text, std::optional<double>& seconds);
 /// A region's name for --region ("Forest"), added to `regions`; what is wrong with it, if anything.
 std::optional<std::string> takeRegion(const std::string& text, std::vector<std::string>& regions);
 
@@ -30,7 +32,9 @@ struct LintOptions {
     std::vector<std::string> regions;
     /// States the solver may explore per level.
     std::uint64_t solverBudget = 20000;
-    /// A level the solver does not solve within the budget is a note, not a fault.
+    /// Seconds the solver may search each level; none: no limit (the budget of states alone decides).
+    std::optional<double> solverSeconds;
+    /// A level the solver does not solve within the budget (of states or seconds) is a note, not a fault.
     bool budgetIsNote = false;
 };
 

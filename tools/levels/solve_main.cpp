@@ -1,5 +1,4 @@
 // solve_main.cpp: sixrealms-solve: the shortest solution of a level, as an input script.
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -64,16 +63,7 @@ int main(int argc, char** argv) {
              options.prefix = std::get<engine::InputScript>(loaded);
              return {};
          }},
-        {"--seconds", true,
-         [&](const std::string& value) -> Problem {
-             double seconds = 0.0;
-             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-             if (error != std::errc() || end != value.data() + value.size() || !(seconds > 0.0)) {
-                 return "--seconds wants a number of seconds above 0: " + value;
-             }
-             options.secondsBudget = seconds;
-             return {};
-         }},
+        {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.secondsBudget); }},
         {"--budget", true,
          [&](const std::string& value) -> Problem {
              // 0 is read, and refused by the solver with the level's name.
