@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -170,10 +171,21 @@ public:
             entry.text = *text;
         }
         const std::lock_guard lock(mutex_);
-        auto& kept = files_[file.native()];
+        const auto [it, added] = files_.try_emplace(file.native());
+        Kept& kept = it->second;
         // A check of a file already kept with its text keeps the text.
         if (!entry.text && kept.text && kept.stamp == stamp) return;
+        if (added) order_.push_back(file.native());
+        textBytes_ -= kept.text ? kept.text->size() : 0;
+        textBytes_ += entry.text ? entry.text->size() : 0;
         kept = std::move(entry);
+        while ((textBytes_ > AssetFiles::maximumKeptTotalBytes || files_.size() > AssetFiles::maximumKeptFiles) &&
+               order_.size() > 1) {
+            const auto first = files_.find(order_.front());
+            textBytes_ -= first->second.text ? first->second.text->size() : 0;
+            files_.erase(first);
+            order_.pop_front();
+        }
     }
 
 private:
@@ -183,6 +195,9 @@ private:
     };
     std::mutex mutex_;
     std::unordered_map<std::string, Kept> files_;
+    /// The files in the order they were first remembered, and the bytes of the texts kept.
+    std::deque<std::string> order_;
+    std::size_t textBytes_ = 0;
 };
 
 /// Reads the whole of a file opened by openRegular.

@@ -31,7 +31,11 @@ public:
     /// A sound clip may hold a few minutes of music.
     static constexpr std::size_t maximumSoundBytes = std::size_t{64} * 1024 * 1024;
     /// Files up to this size are kept once read (scenes, prefabs, indexes, string tables; not sounds or images).
-    static constexpr std::size_t maximumKeptBytes = std::size_t{256} * 1024;
+    static constexpr std::size_t maximumKeptBytes = std::size_t{64} * 1024;
+    /// The texts kept together stay under this, and the files remembered under `maximumKeptFiles`: past them the
+    /// first remembered are forgotten first (a level's own files are a few dozen, far fewer).
+    static constexpr std::size_t maximumKeptTotalBytes = std::size_t{256} * 1024;
+    static constexpr std::size_t maximumKeptFiles = 1024;
 
     /// Memory only: every file must be added.
     AssetFiles() = default;

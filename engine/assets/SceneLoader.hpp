@@ -26,8 +26,8 @@ class PrefabLibrary;
 class SceneLoader : public SceneSource {
 public:
     static constexpr const char* buildListPath = "build-list.json";
-    /// Scene files kept parsed.
-    static constexpr std::size_t keptScenes = 4;
+    /// Scene files kept parsed: the one on screen, and the one before (a level and its selection, back and forth).
+    static constexpr std::size_t keptScenes = 2;
 
     explicit SceneLoader(AssetFiles files);
     ~SceneLoader() override;
