@@ -71,6 +71,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     std::unique_ptr<BoardRun> run(new BoardRun());
     RunOptions own = options;
     own.headless = true;
+    own.levelTool = true;
     own.input.reset();
     own.dataDir = scratchData;
     own.dump.reset();
@@ -78,12 +79,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     own.screenshot.reset();
     if (!own.screen && prefix.screen) own.screen = prefix.screen;
     if (!own.scene.empty()) {
-        PreferenceStore store(scratchData / PreferenceStore::fileName);
-        startProgress(own.scene, store);
-        if (!store.save()) {
-            error = own.scene + ": cannot write the starting preferences to " + store.file().string();
-            return nullptr;
-        }
+        own.startingPreferences = [scene = own.scene](PreferenceStore& store) { startProgress(scene, store); };
     }
     int status = exitSuccess;
     if (auto failure = run->session_.open(own, status)) {
@@ -138,17 +134,19 @@ BoardReading BoardRun::read() {
 }
 
 BoardReading BoardRun::settleFrom(int frames) {
-    BoardReading reading = read();
+    // Frame by frame only whether the board is still busy is asked; the hash of where it settles is read once.
+    BoardReading status = readBoardStatus(session_.world());
     for (int i = frames; i < maximumSettleFrames; ++i) {
-        if (left_ || reading.won || reading.lost) return reading;
+        if (left_ || status.won || status.lost) break;
         // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
-        if (!reading.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_) &&
-            (!reading.timed || frames_ % boardCycleFrames == 0)) {
-            return reading;
+        if (!status.busy && (prefix_->finished() || sceneTime(frames_) > prefixEnd_) &&
+            (!status.timed || frames_ % boardCycleFrames == 0)) {
+            break;
         }
         frame();
-        reading = read();
+        status = readBoardStatus(session_.world());
     }
+    const BoardReading reading = read();
     if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
     return reading;
 }

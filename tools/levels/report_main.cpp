@@ -1,5 +1,4 @@
 // report_main.cpp: sixrealms-report: writes the difficulty report, or checks that the committed one is current.
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,8 +8,11 @@
 #include "Scripts/GameComponents.hpp"
 #include "engine/EngineComponents.hpp"
 #include "tools/levels/LevelTools.hpp"
+#include "tools/levels/ToolCommandLine.hpp"
 
 namespace {
+
+using Problem = std::optional<std::string>;
 
 std::string usageText() {
     return "usage: sixrealms-report [--assets DIR] [--budget STATES] [--out FILE | --check FILE]\n"
@@ -33,31 +35,15 @@ int main(int argc, char** argv) {
     options.assets = SIXREALMS_ASSET_DIR;
     std::string out;
     std::string check;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            std::cout << usageText();
-            return 0;
-        }
-        if ((option != "--assets" && option != "--budget" && option != "--out" && option != "--check") ||
-            i + 1 >= args.size()) {
-            std::cerr << "sixrealms-report: bad option " << option << "\n" << usageText();
-            return 2;
-        }
-        const std::string& value = args[++i];
-        if (option == "--assets") {
-            options.assets = value;
-        } else if (option == "--out") {
-            out = value;
-        } else if (option == "--check") {
-            check = value;
-        } else {
-            if (!leveltools::parseStates(value, options.budget)) {
-                std::cerr << "sixrealms-report: --budget wants a whole number of states above 0: " << value << "\n";
-                return 2;
-            }
-        }
+    const std::vector<leveltools::ToolOption> known = {
+        {"--assets", true, [&](const std::string& value) -> Problem { options.assets = value; return {}; }},
+        {"--budget", true, [&](const std::string& value) { return leveltools::takeStates(value, options.budget); }},
+        {"--out", true, [&](const std::string& value) -> Problem { out = value; return {}; }},
+        {"--check", true, [&](const std::string& value) -> Problem { check = value; return {}; }},
+    };
+    if (auto exit = leveltools::readToolCommandLine("sixrealms-report", {argv + 1, argv + argc}, known, usageText(),
+                                                    std::cout, std::cerr)) {
+        return *exit;
     }
     if (!check.empty()) {
         std::ifstream file(check);

@@ -19,6 +19,7 @@
 #include "engine/headless/Solver.hpp"
 #include "engine/input/InputScript.hpp"
 #include "tools/levels/LevelTools.hpp"
+#include "tools/levels/ToolCommandLine.hpp"
 
 namespace sixrealmstest {
 namespace {
@@ -328,6 +329,93 @@ TEST_F(LevelToolsTest, TheReportFingerprintChangesWithALevelsSceneOrSolution) {
     EXPECT_NE(afterSolution, before);
     copy.edit(copy.scene("LevelForest_05_Scene"), [](std::string& t) { t += "\n"; });
     EXPECT_NE(leveltools::reportFingerprint(copy.root()), afterSolution);
+}
+
+/// The suite lints one region per test: together the regions are every level, each once, in build order.
+TEST_F(LevelToolsTest, TheRegionsLintedTogetherAreEveryLevelOnce) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    std::vector<std::string> together;
+    for (const char* region : {"Forest", "Desert", "Tundra", "Cave", "Swamp", "Dungeon"}) {
+        leveltools::LintOptions options;
+        options.assets = assets;
+        ASSERT_EQ(leveltools::takeRegion(region, options.regions), std::nullopt);
+        for (const std::string& scene : leveltools::lintedScenes(options)) {
+            EXPECT_EQ(scene.rfind(std::string("Level") + region + "_", 0), 0u) << scene;
+            together.push_back(scene);
+        }
+    }
+    std::vector<std::string> all = leveltools::levelScenes(assets);
+    std::sort(all.begin(), all.end());
+    std::sort(together.begin(), together.end());
+    EXPECT_EQ(together, all);
+
+    leveltools::LintOptions both;
+    both.assets = assets;
+    both.scenes = {"LevelTundra_02_Scene"};
+    ASSERT_EQ(leveltools::takeRegion("Tundra", both.regions), std::nullopt);
+    const std::vector<std::string> scenes = leveltools::lintedScenes(both);
+    EXPECT_EQ(scenes.front(), "LevelTundra_02_Scene");
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "LevelTundra_02_Scene"), 1);
+    EXPECT_NE(leveltools::takeRegion("Parameters", both.regions), std::nullopt);
+    EXPECT_NE(leveltools::takeRegion("forest", both.regions), std::nullopt);
+}
+
+/// The sanitizer build's lint: a level not solved within its small budget is a note there, never hidden otherwise.
+TEST_F(LevelToolsTest, RunningOutOfTheBudgetIsAFaultUnlessItIsANote) {
+    leveltools::LintOptions options;
+    options.assets = SIXREALMS_ASSET_DIR;
+    options.scenes = {"LevelForest_04_Scene"};
+    options.solverBudget = 3;
+    const auto outOfBudget = [&] {
+        for (const leveltools::LintFinding& f : leveltools::lintLevels(options)) {
+            if (f.message.find("no solution within 3 states") != std::string::npos) return f.fault ? "fault" : "note";
+        }
+        return "nothing";
+    };
+    EXPECT_STREQ(outOfBudget(), "fault");
+    options.budgetIsNote = true;
+    EXPECT_STREQ(outOfBudget(), "note");
+}
+
+TEST(ToolCommandLineTest, OptionsFlagsHelpAndEachMistake) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> exit;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--scene", "A", "--first", "--scene", "B"}, std::nullopt, "", ""},
+        {{"--scene", "A", "--help"}, 0, "USAGE", ""},
+        {{"-h"}, 0, "USAGE", ""},
+        {{"--sceen", "A"}, 2, "", "tool: unknown option --sceen\nUSAGE"},
+        {{"--scene"}, 2, "", "tool: --scene needs a value\nUSAGE"},
+        {{"--scene", ""}, 2, "", "tool: --scene needs a value\nUSAGE"},
+        {{"--scene", "bad"}, 2, "", "tool: --scene wants a good name: bad\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[0] + " " + c.arguments[1] : c.arguments[0]);
+        std::vector<std::string> scenes;
+        bool first = false;
+        const std::vector<leveltools::ToolOption> options = {
+            {"--scene", true,
+             [&](const std::string& value) -> std::optional<std::string> {
+                 if (value == "bad") return "--scene wants a good name: " + value;
+                 scenes.push_back(value);
+                 return std::nullopt;
+             }},
+            {"--first", false, [&](const std::string&) -> std::optional<std::string> { first = true; return {}; }},
+        };
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(leveltools::readToolCommandLine("tool", c.arguments, options, "USAGE", out, err), c.exit);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+        if (!c.exit) {
+            EXPECT_EQ(scenes, (std::vector<std::string>{"A", "B"}));
+            EXPECT_TRUE(first);
+        }
+    }
 }
 
 }  // namespace
