@@ -51,7 +51,10 @@ std::vector<LintFinding> lintLevels(const LintOptions& options);
 struct ReportOptions {
     std::filesystem::path assets;
     /// States the exhaustive search may explore per level.
-    std::uint64_t budget = 50000;
+    std::uint64_t budget = 20000;
+    /// Seconds the search may take per level; none: no limit (the budget of states alone decides). The timed
+    /// levels can reach far more states than a report run should wait for.
+    std::optional<double> seconds = 15.0;
 };
 
 /// The difficulty report as Markdown; its first lines carry a fingerprint of every level's files.

@@ -15,12 +15,15 @@ namespace {
 using Problem = std::optional<std::string>;
 
 std::string usageText() {
-    return "usage: sixrealms-report [--assets DIR] [--budget STATES] [--out FILE | --check FILE]\n"
+    return "usage: sixrealms-report [--assets DIR] [--budget STATES] [--seconds T]\n"
+           "                        [--out FILE | --check FILE]\n"
            "\n"
            "Solves every level of the build list exhaustively and writes the difficulty report as Markdown.\n"
            "\n"
            "  --assets DIR      the assets folder (default: the source tree's assets/)\n"
-           "  --budget STATES   states to explore per level (default 50000; more than 0)\n"
+           "  --budget STATES   states to explore per level (default 20000; more than 0)\n"
+           "  --seconds T       seconds to search each level (default 15; a level cut short shows its states\n"
+           "                    with a +)\n"
            "  --out FILE        write the report to FILE (default: standard output)\n"
            "  --check FILE      solve nothing: exit 1 unless FILE is the report of today's levels\n"
            "  --help            this text\n";
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     const std::vector<leveltools::ToolOption> known = {
         {"--assets", true, [&](const std::string& value) -> Problem { options.assets = value; return {}; }},
         {"--budget", true, [&](const std::string& value) { return leveltools::takeStates(value, options.budget); }},
+        {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.seconds); }},
         {"--out", true, [&](const std::string& value) -> Problem { out = value; return {}; }},
         {"--check", true, [&](const std::string& value) -> Problem { check = value; return {}; }},
     };
