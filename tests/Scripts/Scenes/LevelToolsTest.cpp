@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.hpp"
 #include "tools/levels/LevelTools.hpp"
 #include "tools/levels/ToolCommandLine.hpp"
+#include "tests/support/AssetCopy.hpp"
 
 namespace sixrealmstest {
 namespace {
@@ -27,52 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 using Status = engine::SolveResult::Status;
 
-std::string readText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
 }
 
-/// A copy of the shipped assets whose scenes and string tables are real files (to be edited) and whose other
-/// folders link to the shipped ones.
-class PlantedAssets {
+/// A copy of the shipped levels to plant faults in.
+class PlantedAssets : public testsupport::AssetCopy {
 public:
-    explicit PlantedAssets(const std::string& purpose)
-        : root_(fs::temp_directory_path() / ("sixrealms-tools-" + purpose + "-" + std::to_string(::getpid()))) {
-        const fs::path shipped = SIXREALMS_ASSET_DIR;
-        fs::remove_all(root_);
-        // A whole copy: the game refuses files reached through a symbolic link out of the assets folder.
-        fs::copy(shipped, root_, fs::copy_options::recursive);
-    }
-    ~PlantedAssets() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    PlantedAssets(const PlantedAssets&) = delete;
-    PlantedAssets& operator=(const PlantedAssets&) = delete;
-
-    const fs::path& root() const { return root_; }
-    fs::path scene(const std::string& name) const { return root_ / "scenes" / (name + ".json"); }
-    fs::path solution(const std::string& name) const { return root_ / "scenes" / (name + ".solution"); }
-    void edit(const fs::path& file, const std::function<void(std::string&)>& change) const {
-        std::string text = readText(file);
-        change(text);
-        writeText(file, text);
-    }
-
-private:
-    fs::path root_;
+    explicit PlantedAssets(const std::string& purpose) : AssetCopy(SIXREALMS_ASSET_DIR, "tools-" + purpose) {}
 };
 
 std::size_t swipes(const fs::path& solution) {
@@ -203,7 +168,7 @@ TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsN
 
         // The lint replays the script to the next scene; searching the level again is the lint's own test.
         PlantedAssets copy("replay");
-        writeText(copy.solution(scene), engine::solutionScript(result, scene));
+        copy.write(copy.solution(scene), engine::solutionScript(result, scene));
         leveltools::LintOptions lint;
         lint.assets = copy.root();
         lint.scenes = {scene};
@@ -217,7 +182,7 @@ TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsN
 
 INSTANTIATE_TEST_SUITE_P(Regions, EveryShippedLevelTest,
                          ::testing::Values("Forest", "Desert", "Tundra", "Cave", "Swamp", "Dungeon"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& region) { return std::string(region.param); });
 
 /// Walking back a swipe and replaying from the load are two ways to the same states: the search finds the same.
 TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
@@ -345,7 +310,7 @@ TEST_F(LevelToolsTest, TheLintNamesEachPlantedFault) {
         {"no solution file", [&](const PlantedAssets& a) { fs::remove(a.solution(level)); }, "has no solution file"},
         {"stale solution",
          [&](const PlantedAssets& a) {
-             writeText(a.solution(level), "screen 1920 1080\n2.0 swipe 960 540 up 200\n");
+             a.write(a.solution(level), "screen 1920 1080\n2.0 swipe 960 540 up 200\n");
          },
          "the solution does not finish the level"},
         {"walled-off exit",
