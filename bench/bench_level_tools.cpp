@@ -4,6 +4,7 @@
 // 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,28 +31,44 @@ void registerOnce() {
     (void)registered;
 }
 
-/// Every state of level 4 (its death tiles make half of them lost), from the load to the last.
-void BM_SolverExploresAShippedLevel(benchmark::State& state) {
+/// Every state of a level, from the load to the last, with the second load that replays the solution: Forest 4
+/// (its death tiles make half of its states lost, and each loss a reload) and Tundra 1 (ice). The argument: 1
+/// walks back swipes where it can, 0 reaches every state by a replay from the level's load.
+void BM_SolverExploresAShippedLevel(benchmark::State& state, const char* scene) {
     registerOnce();
     const engine::LogCapture quiet;
     engine::SolveOptions options;
     options.run.assets = SIXREALMS_ASSET_DIR;
-    options.run.scene = "LevelForest_04_Scene";
+    options.run.scene = scene;
     options.stateBudget = 100000;
     options.exhaustive = true;
     options.walkBack = state.range(0) != 0;
     std::uint64_t explored = 0;
+    std::uint64_t loads = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const engine::SolveResult result = engine::solve(options);
+        if (result.status != engine::SolveResult::Status::Unsolvable && result.status != engine::SolveResult::Status::Solved) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
         explored += result.explored;
+        loads += result.reloads;
         bytes = result.bytesPerState;
         benchmark::DoNotOptimize(result.moves.data());
     }
     state.counters["states_per_second"] = benchmark::Counter(static_cast<double>(explored), benchmark::Counter::kIsRate);
     state.counters["bytes_per_state"] = static_cast<double>(bytes);
+    state.counters["loads_per_state"] =
+        static_cast<double>(loads) / static_cast<double>(std::max<std::uint64_t>(explored, 1));
 }
-BENCHMARK(BM_SolverExploresAShippedLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolverExploresAShippedLevel, LevelForest_04, "LevelForest_04_Scene")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolverExploresAShippedLevel, LevelTundra_01, "LevelTundra_01_Scene")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// Level 1's first corridor walked up and down, 100 steps, then the last one taken back.
 void BM_UndoTheLastOf100Steps(benchmark::State& state) {

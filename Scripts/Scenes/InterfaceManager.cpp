@@ -254,26 +254,28 @@ void InterfaceManager::localizeUndo() {
 bool InterfaceManager::showHint(engine::World& world, std::optional<engine::Vector2> direction) {
     InterfaceManager* manager = findInScene(world);
     if (!manager) return false;
-    if (direction) {
+    if (direction && direction->sqrLength() == 0.0f) {
+        manager->startRoutine(manager->titleMessageRoutine(waitHintKey));
+    } else if (direction) {
         // As long as the authored sweep and through the same middle, so that every way crosses the same spot.
         const float length = std::sqrt(fingerSweepPixels.sqrLength());
         const engine::Vector2 travel = *direction * length;
         const engine::Vector2 from = fingerSweepPixels * 0.5f - travel * 0.5f;
         manager->startRoutine(manager->fingerSweepRoutine(from, travel, fingerTurnTowards(*direction)));
     } else {
-        manager->startRoutine(manager->noHintRoutine());
+        manager->startRoutine(manager->titleMessageRoutine(noHintKey));
     }
     return true;
 }
 
-engine::Routine InterfaceManager::noHintRoutine() {
+engine::Routine InterfaceManager::titleMessageRoutine(const char* key) {
     engine::Text* title = titleText_.get();
     if (!title) {
-        reportOnce("has no title to say that there is no hint");
+        reportOnce(std::string("has no title to show the hint's \"") + key + "\"");
         co_return;
     }
     const std::string before = title->text;
-    if (std::optional<std::string> text = localized(noHintKey)) title->setText(*text);
+    if (std::optional<std::string> text = localized(key)) title->setText(*text);
     co_await engine::waitSeconds(noHintSeconds);
     if (engine::Text* label = titleText_.get()) label->setText(before);
 }

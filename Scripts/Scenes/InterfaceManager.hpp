@@ -106,12 +106,15 @@ public:
     /// R: the interface's retry. False (and nothing happens) in a scene without an interface.
     static bool retry(engine::World& world);
     /// H: the finger sweeps the way of the hint's swipe, as long as the authored sweep and through its middle,
-    /// turned to point that way; without one the title says "NO_HINT" (a retry is the way out) for a few seconds.
+    /// turned to point that way; a hint to wait (no way) has the title say "HINT_WAIT", and without a hint it says
+    /// "NO_HINT" (a retry is the way out), each for a few seconds.
     /// False in a scene without an interface.
     static bool showHint(engine::World& world, std::optional<engine::Vector2> direction);
     /// The finger's art points up: the counter-clockwise turn, in degrees, that points it along `direction`.
     static float fingerTurnTowards(engine::Vector2 direction);
     static constexpr const char* noHintKey = "NO_HINT";
+    /// A hint that the next step is to wait (for a piece that moves on its own) says so on the title too.
+    static constexpr const char* waitHintKey = "HINT_WAIT";
     static constexpr std::size_t undoLabelIndex = 2;
     static constexpr float noHintSeconds = 3.0f;
 
@@ -132,7 +135,7 @@ private:
     /// Slides the finger from its authored place shifted by `from`, by `travel`, turned by `turn` degrees (else
     /// as authored); the whole slide is moved onto the screen where it would leave it.
     engine::Routine fingerSweepRoutine(engine::Vector2 from, engine::Vector2 travel, std::optional<float> turn);
-    engine::Routine noHintRoutine();
+    engine::Routine titleMessageRoutine(const char* key);
 
     void fireFinger();
     bool onFrontierLevel(const AdsManager& ads);

@@ -224,10 +224,11 @@ private:
 
 struct CachedController {
     std::string text;
-    std::weak_ptr<const AnimatorController> controller;
+    std::shared_ptr<const AnimatorController> controller;
 };
 
 /// Keyed by path and checked against the file's text, so a file changed in memory (tests, tools) is read again.
+/// Kept for the process: the next scene (or the same one loaded again) mostly uses the same few controllers.
 std::unordered_map<std::string, CachedController>& cache() {
     static std::unordered_map<std::string, CachedController> entries;
     return entries;
@@ -259,7 +260,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllerFile::load(const Ass
         return nullptr;
     }
     CachedController& entry = cache()[std::string(path)];
-    if (auto shared = entry.controller.lock(); shared && entry.text == text) return shared;
+    if (entry.controller && entry.text == text) return entry.controller;
     auto controller = std::make_shared<AnimatorController>();
     if (auto problem = parse(path, text, *controller)) {
         error = *problem;

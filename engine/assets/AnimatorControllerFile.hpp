@@ -33,8 +33,7 @@ public:
     /// place is the key chain, e.g. `states[1].transitions[0].when.IsMovin`. Never throws.
     static std::optional<std::string> parse(std::string_view path, std::string_view text, AnimatorController& out);
 
-    /// Reads and parses the file, or hands back the copy already parsed while anything still holds it and the
-    /// file's text has not changed. nullptr with `error` set when the file is missing or wrong.
+    /// Reads and parses the file, or hands back the copy already parsed when the file's text has not changed. nullptr with `error` set when the file is missing or wrong.
     static std::shared_ptr<const AnimatorController> load(const AssetFiles& files, std::string_view path,
                                                           std::string& error);
 };

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -102,6 +107,99 @@ std::optional<std::string> openOnDisk(const std::filesystem::path& root, std::st
     return openRegular(resolved, limit, file, size);
 }
 
+/// What tells one state of a file on disk from another: the file itself, its size and its times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changed = 0;
+    std::int64_t modified = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(time.tv_nsec);
+}
+
+FileStamp stampOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_ctim), nanoseconds(status.st_mtim)};
+}
+
+/// A file changed less than this long before it was read may change again with the same stamp (file times
+/// advance in ticks of the system's clock): such a file is read again every time.
+constexpr std::int64_t settledNanoseconds = std::int64_t{2'000'000'000};
+bool rememberRecentFiles = false;
+
+/// The files found good (inside the assets folder, regular), by their path on disk as the caller names it (assets
+/// root / asset path), with the text of those read whole.
+class KeptFiles {
+public:
+    static KeptFiles& instance() {
+        static KeptFiles kept;
+        return kept;
+    }
+
+    /// True when the file is still the one found good, within the limit; its text too when `text` is asked for
+    /// (false when it was only checked).
+    bool find(const std::filesystem::path& file, std::size_t limit, std::string* text) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        const std::lock_guard lock(mutex_);
+        const auto it = files_.find(file.native());
+        if (it == files_.end() || !(it->second.stamp == stampOf(status))) return false;
+        if (static_cast<std::size_t>(status.st_size) > limit) return false;
+        if (text) {
+            if (!it->second.text) return false;
+            *text = *it->second.text;
+        }
+        return true;
+    }
+
+    /// Keeps the file just found good through `fd` (and its text, when read whole and small), unless it changed
+    /// very recently.
+    void keep(const std::filesystem::path& file, int fd, const std::string* text) {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) return;
+        const FileStamp stamp = stampOf(status);
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        if (!rememberRecentFiles && now - std::max(stamp.changed, stamp.modified) < settledNanoseconds) return;
+        Kept entry{stamp, std::nullopt};
+        if (text && text->size() <= AssetFiles::maximumKeptBytes && static_cast<std::size_t>(stamp.size) == text->size()) {
+            entry.text = *text;
+        }
+        const std::lock_guard lock(mutex_);
+        const auto [it, added] = files_.try_emplace(file.native());
+        Kept& kept = it->second;
+        // A check of a file already kept with its text keeps the text.
+        if (!entry.text && kept.text && kept.stamp == stamp) return;
+        if (added) order_.push_back(file.native());
+        textBytes_ -= kept.text ? kept.text->size() : 0;
+        textBytes_ += entry.text ? entry.text->size() : 0;
+        kept = std::move(entry);
+        while ((textBytes_ > AssetFiles::maximumKeptTotalBytes || files_.size() > AssetFiles::maximumKeptFiles) &&
+               order_.size() > 1) {
+            const auto first = files_.find(order_.front());
+            textBytes_ -= first->second.text ? first->second.text->size() : 0;
+            files_.erase(first);
+            order_.pop_front();
+        }
+    }
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        std::optional<std::string> text;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Kept> files_;
+    /// The files in the order they were first remembered, and the bytes of the texts kept.
+    std::deque<std::string> order_;
+    std::size_t textBytes_ = 0;
+};
+
 /// Reads the whole of a file opened by openRegular.
 std::optional<std::string> readWhole(const OpenFile& file, std::size_t limit, std::string& text) {
     std::string content;
@@ -124,6 +222,8 @@ std::optional<std::string> checkPart(std::string_view part) {
 }  // namespace
 
 AssetFiles::AssetFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+bool AssetFiles::rememberRecentFilesForTests(bool remember) { return std::exchange(rememberRecentFiles, remember); }
 
 void AssetFiles::addFile(std::string path, std::string text) {
     overlay_[std::move(path)] = std::move(text);
@@ -179,9 +279,14 @@ std::optional<std::string> AssetFiles::check(std::string_view path, std::size_t 
         return std::nullopt;
     }
     if (!root_) return "no such file";
+    const std::filesystem::path named = *root_ / std::filesystem::path(path);
+    KeptFiles& kept = KeptFiles::instance();
+    if (kept.find(named, limit, nullptr)) return std::nullopt;
     OpenFile file;
     std::size_t size = 0;
-    return openOnDisk(*root_, path, limit, file, size);
+    if (auto problem = openOnDisk(*root_, path, limit, file, size)) return problem;
+    kept.keep(named, file.fd(), nullptr);
+    return std::nullopt;
 }
 
 std::optional<std::string> AssetFiles::readStart(std::string_view path, std::size_t count, std::string& bytes) const {
@@ -199,10 +304,15 @@ bool AssetFiles::exists(std::string_view path) const {
 }
 
 std::optional<std::string> AssetFiles::readFromDisk(std::string_view path, std::size_t limit, std::string& text) const {
+    const std::filesystem::path named = *root_ / std::filesystem::path(path);
+    KeptFiles& kept = KeptFiles::instance();
+    if (kept.find(named, limit, &text)) return std::nullopt;
     OpenFile file;
     std::size_t size = 0;
     if (auto problem = openOnDisk(*root_, path, limit, file, size)) return problem;
-    return readWhole(file, limit, text);
+    if (auto problem = readWhole(file, limit, text)) return problem;
+    kept.keep(named, file.fd(), &text);
+    return std::nullopt;
 }
 
 std::optional<std::string> AssetFiles::readFile(const std::filesystem::path& file, std::size_t limit,

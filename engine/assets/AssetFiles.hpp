@@ -18,12 +18,24 @@ namespace engine {
 /// only a regular file within the size limit is read, so a pipe, a device or a folder named by a file is refused
 /// at once instead of hanging the game or filling its memory.
 /// Files added in memory take the place of files of the same path on disk.
+///
+/// A file of the disk found good is remembered for the process, with its text when it is small (a level is loaded
+/// over and over by the level tools and by retries): a later read or check of the same file is answered from
+/// memory as long as the file on disk is still the same one, unchanged (its device, inode, size, change and
+/// modification times), which costs one `stat`. A file changed so recently that a second change could leave those
+/// the same is never remembered.
 class AssetFiles {
 public:
     /// Level files are a few kilobytes; anything this big is a mistake, not a level.
     static constexpr std::size_t maximumFileBytes = std::size_t{16} * 1024 * 1024;
     /// A sound clip may hold a few minutes of music.
     static constexpr std::size_t maximumSoundBytes = std::size_t{64} * 1024 * 1024;
+    /// Files up to this size are kept once read (scenes, prefabs, indexes, string tables; not sounds or images).
+    static constexpr std::size_t maximumKeptBytes = std::size_t{64} * 1024;
+    /// The texts kept together stay under this, and the files remembered under `maximumKeptFiles`: past them the
+    /// first remembered are forgotten first (a level's own files are a few dozen, far fewer).
+    static constexpr std::size_t maximumKeptTotalBytes = std::size_t{256} * 1024;
+    static constexpr std::size_t maximumKeptFiles = 1024;
 
     /// Memory only: every file must be added.
     AssetFiles() = default;
@@ -55,6 +67,10 @@ public:
     const std::optional<std::filesystem::path>& root() const { return root_; }
     /// Changes whenever a file is added or removed in memory, so readers know their parsed copies are stale.
     std::uint64_t version() const { return version_; }
+
+    /// Test seam only; the game never sets it. True: files changed a moment ago are remembered too (so that a test
+    /// can change a remembered file). Returns the setting it replaces.
+    static bool rememberRecentFilesForTests(bool remember);
 
 private:
     std::optional<std::string> readFromDisk(std::string_view path, std::size_t limit, std::string& text) const;

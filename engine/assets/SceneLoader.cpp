@@ -124,22 +124,44 @@ bool SceneLoader::buildParsed(World& world, std::string_view path, std::string& 
         error = std::string(path) + ": " + *problem;
         return false;
     }
-    Json document;
-    if (auto problem = JsonFile::parse(path, text, document)) {
-        error = *problem;
-        return false;
-    }
-    SceneFile scene;
-    if (auto problem = scene.parse(*library_, std::string(path), document)) {
-        error = *problem;
-        return false;
-    }
+    const std::shared_ptr<const SceneFile> scene = parsedScene(path, std::move(text), error);
+    if (!scene) return false;
     const std::vector<GameObject*>& roots = world.staging() ? world.stagedRoots() : world.roots();
     const std::size_t rootsBefore = roots.size();
-    if (!scene.build(world, *library_, error)) return false;
+    if (!scene->build(world, *library_, error)) return false;
     if (!checksNamedAssets_) return true;
     return checkNamedAssets(std::vector<GameObject*>(roots.begin() + static_cast<std::ptrdiff_t>(rootsBefore), roots.end()),
                             path, error);
+}
+
+std::shared_ptr<const SceneFile> SceneLoader::parsedScene(std::string_view path, std::string text,
+                                                          std::string& error) {
+    // What a scene file says depends on its text and on the prefabs it uses, which the library reads again only
+    // when files change in memory: the kept scenes go then too.
+    if (keptScenesVersion_ != files().version()) {
+        keptScenes_.clear();
+        keptScenesVersion_ = files().version();
+    }
+    const auto kept = std::find_if(keptScenes_.begin(), keptScenes_.end(),
+                                   [&](const KeptScene& k) { return k.path == path; });
+    if (kept != keptScenes_.end() && kept->text == text) {
+        std::rotate(kept, kept + 1, keptScenes_.end());
+        return keptScenes_.back().scene;
+    }
+    if (kept != keptScenes_.end()) keptScenes_.erase(kept);
+    Json document;
+    if (auto problem = JsonFile::parse(path, text, document)) {
+        error = *problem;
+        return nullptr;
+    }
+    auto scene = std::make_shared<SceneFile>();
+    if (auto problem = scene->parse(*library_, std::string(path), document)) {
+        error = *problem;
+        return nullptr;
+    }
+    if (keptScenes_.size() >= keptScenes) keptScenes_.erase(keptScenes_.begin());
+    keptScenes_.push_back({std::string(path), std::move(text), scene});
+    return scene;
 }
 
 bool SceneLoader::checkNamedAssets(const std::vector<GameObject*>& roots, std::string_view path,

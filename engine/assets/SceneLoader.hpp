@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetFiles.hpp"
+#include "engine/assets/SceneFile.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/World.hpp"
 
@@ -19,10 +20,14 @@ class PrefabLibrary;
 /// Give it to World::setSceneSource; World::loadSceneNow stages the new objects, calls build(), and runs the
 /// awake handlers only when the whole scene was built. A scene with any mistake is refused as a whole, with a
 /// message that starts with the asset path of the file at fault and names the place in it. Prefabs are read once
-/// per loader; files added in memory later are picked up on the next load.
+/// per loader; files added in memory later are picked up on the next load. The last few scene files read stay
+/// parsed, and a scene whose file still has the same text is built again from them without a second parse (a
+/// retry, the level tools' reloads).
 class SceneLoader : public SceneSource {
 public:
     static constexpr const char* buildListPath = "build-list.json";
+    /// Scene files kept parsed: the one on screen, and the one before (a level and its selection, back and forth).
+    static constexpr std::size_t keptScenes = 2;
 
     explicit SceneLoader(AssetFiles files);
     ~SceneLoader() override;
@@ -55,6 +60,16 @@ private:
     std::optional<std::string> readBuildList(std::vector<std::string>& scenes) const;
     bool buildParsed(World& world, std::string_view path, std::string& error);
     bool checkNamedAssets(const std::vector<GameObject*>& roots, std::string_view path, std::string& error) const;
+    /// The scene file parsed from `text`, kept or parsed now; nullptr with the message when it is wrong.
+    std::shared_ptr<const SceneFile> parsedScene(std::string_view path, std::string text, std::string& error);
+
+    struct KeptScene {
+        std::string path;
+        std::string text;
+        std::shared_ptr<const SceneFile> scene;
+    };
+    std::vector<KeptScene> keptScenes_;  // the most recently used last
+    std::uint64_t keptScenesVersion_ = 0;
 
     std::shared_ptr<PrefabLibrary> library_;
     mutable std::vector<std::string> buildList_;

@@ -1,6 +1,8 @@
 // SpriteFolder.cpp: the folder index, and the size of an image read from its header when asked.
 #include "engine/assets/SpriteFolder.hpp"
 
+#include <unordered_map>
+
 #include "engine/assets/JsonFile.hpp"
 #include "engine/assets/PngHeader.hpp"
 #include "engine/core/Log.hpp"
@@ -15,9 +17,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::optional<std::string> readIndex(const AssetFiles& files, const std::string& path, Json& entries) {
-    std::string text;
-    if (auto problem = files.read(path, text)) return path + ": " + *problem;
+std::optional<std::string> readIndex(const std::string& path, const std::string& text, Json& entries) {
     Json root;
     if (auto problem = JsonFile::parse(path, text, root)) return problem;
     if (!root.is_object()) return path + ": expected an object, got " + describeJsonType(root);
@@ -42,6 +42,39 @@ std::optional<std::string> entryPath(std::string_view folder, const Json& entry,
     return std::nullopt;
 }
 
+/// What an index says: its sprites, the entries skipped, or why it cannot be used.
+struct ReadIndex {
+    std::string text;
+    std::optional<std::string> failure;
+    std::vector<SpriteAsset> sprites;
+    std::vector<std::string> problems;
+};
+
+ReadIndex readFolder(std::string_view folder, const std::string& index, std::string text) {
+    ReadIndex read;
+    read.text = std::move(text);
+    Json entries;
+    if ((read.failure = readIndex(index, read.text, entries))) return read;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string path;
+        if (auto problem = entryPath(folder, entries[i], path)) {
+            read.problems.push_back(index + ": sprites[" + std::to_string(i) + "]: " + *problem);
+            continue;
+        }
+        SpriteAsset sprite;
+        sprite.name = AssetFiles::stem(path);
+        sprite.path = std::move(path);
+        read.sprites.push_back(std::move(sprite));
+    }
+    return read;
+}
+
+/// Keyed by the index's path and checked against its text: every scene's catalogue reads the same indexes.
+std::unordered_map<std::string, ReadIndex>& readIndexes() {
+    static std::unordered_map<std::string, ReadIndex> indexes;
+    return indexes;
+}
+
 }  // namespace
 
 std::string SpriteFolder::indexPath(std::string_view folder) { return std::string(folder) + "/" + indexFileName; }
@@ -50,19 +83,13 @@ std::optional<std::string> SpriteFolder::load(const AssetFiles& files, std::stri
                                               std::vector<SpriteAsset>& out, std::vector<std::string>& problems) {
     const std::string index = indexPath(folder);
     if (auto bad = AssetFiles::checkPath(index)) return "sprite folder \"" + std::string(folder) + "\" " + *bad;
-    Json entries;
-    if (auto problem = readIndex(files, index, entries)) return problem;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string path;
-        if (auto problem = entryPath(folder, entries[i], path)) {
-            problems.push_back(index + ": sprites[" + std::to_string(i) + "]: " + *problem);
-            continue;
-        }
-        SpriteAsset sprite;
-        sprite.name = AssetFiles::stem(path);
-        sprite.path = std::move(path);
-        out.push_back(std::move(sprite));
-    }
+    std::string text;
+    if (auto problem = files.read(index, text)) return index + ": " + *problem;
+    ReadIndex& read = readIndexes()[index];
+    if (read.text != text || read.text.empty()) read = readFolder(folder, index, std::move(text));
+    if (read.failure) return read.failure;
+    out.insert(out.end(), read.sprites.begin(), read.sprites.end());
+    problems.insert(problems.end(), read.problems.begin(), read.problems.end());
     return std::nullopt;
 }
 

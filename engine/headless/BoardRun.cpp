@@ -75,6 +75,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     std::unique_ptr<BoardRun> run(new BoardRun());
     RunOptions own = options;
     own.headless = true;
+    own.levelTool = true;
     own.input.reset();
     own.dataDir = scratchData;
     own.dump.reset();
@@ -82,12 +83,7 @@ std::unique_ptr<BoardRun> BoardRun::open(const RunOptions& options, const InputS
     own.screenshot.reset();
     if (!own.screen && prefix.screen) own.screen = prefix.screen;
     if (!own.scene.empty()) {
-        PreferenceStore store(scratchData / PreferenceStore::fileName);
-        startProgress(own.scene, store);
-        if (!store.save()) {
-            error = own.scene + ": cannot write the starting preferences to " + store.file().string();
-            return nullptr;
-        }
+        own.startingPreferences = [scene = own.scene](PreferenceStore& store) { startProgress(scene, store); };
     }
     int status = exitSuccess;
     if (auto failure = run->session_.open(own, status)) {
@@ -161,16 +157,18 @@ bool BoardRun::reachedSteeringPoint() {
 
 BoardReading BoardRun::settleFrom(int frames) {
     steering_ = false;
-    BoardReading reading = read();
+    // Frame by frame only whether the board is still busy is asked; the hash of where it settles is read once.
+    BoardReading status = readBoardStatus(session_.world());
     for (int i = frames; i < maximumSettleFrames; ++i) {
-        if (left_ || reading.won || reading.lost) return reading;
+        if (left_ || status.won || status.lost) break;
         const bool prefixPlayed = prefix_->finished() || sceneTime(frames_) > prefixEnd_;
         const bool steeringPoint = reachedSteeringPoint();
         // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
-        if (!reading.busy && prefixPlayed && (!reading.timed || frames_ % boardCycleFrames == 0)) return reading;
+        if (!status.busy && prefixPlayed && (!status.timed || frames_ % boardCycleFrames == 0)) break;
         if (steeringPoint && prefixPlayed) {
             // Mid-ride, the pieces' point in the cycle of frames and steps is part of the board.
             steering_ = true;
+            BoardReading reading = read();
             BoardHash hash;
             hash.add(reading.hash);
             hash.add(static_cast<std::uint64_t>(frames_ % boardCycleFrames));
@@ -184,8 +182,9 @@ BoardReading BoardRun::settleFrom(int frames) {
         } else {
             frame();
         }
-        reading = read();
+        status = readBoardStatus(session_.world());
     }
+    const BoardReading reading = read();
     if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
     return reading;
 }

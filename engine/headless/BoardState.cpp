@@ -69,16 +69,21 @@ const BoardRules& boardRules() { return rules(); }
 
 void setBoardRules(BoardRules newRules) { rules() = std::move(newRules); }
 
-BoardReading readBoard(const World& world, std::int64_t frameOfScene) {
+namespace {
+
+/// The board's reading, with its hash or without (the hash is what costs: every piece is visited).
+BoardReading readWith(const World& world, std::int64_t frameOfScene, bool hashed) {
     const BoardRules& r = rules();
     BoardReading reading;
     reading.board = r.isBoard && r.isBoard(world);
     BoardHash hash;
-    hash.add(world.activeSceneName());
-    if (r.describe) r.describe(world, hash);
+    if (hashed) {
+        hash.add(world.activeSceneName());
+        if (r.describe) r.describe(world, hash);
+    }
     for (const auto& [component, part] : partsOf(world)) {
         if (!component->enabled() || !component->gameObject().activeInHierarchy()) continue;
-        part->addBoardState(hash);
+        if (hashed) part->addBoardState(hash);
         reading.busy = reading.busy || part->boardBusy();
         if (part->boardTimed()) {
             reading.timed = true;
@@ -90,11 +95,17 @@ BoardReading readBoard(const World& world, std::int64_t frameOfScene) {
     } else if (reading.timed) {
         hash.add(static_cast<std::uint64_t>(frameOfScene % boardCycleFrames));
     }
-    reading.hash = hash.value();
+    if (hashed) reading.hash = hash.value();
     reading.busy = reading.busy || (r.busy && r.busy(world));
     reading.lost = r.lost && r.lost(world);
     reading.won = r.won && r.won(world);
     return reading;
 }
+
+}  // namespace
+
+BoardReading readBoard(const World& world, std::int64_t frameOfScene) { return readWith(world, frameOfScene, true); }
+
+BoardReading readBoardStatus(const World& world) { return readWith(world, 0, false); }
 
 }  // namespace engine

@@ -112,5 +112,8 @@ struct BoardReading {
 /// cycle (`frameOfScene` modulo boardCycleFrames) is hashed too; when some timed piece does not, the game time
 /// (whole frames since the load) is; with no timed piece, two boards that differ only in the clock are the same.
 BoardReading readBoard(const World& world, std::int64_t frameOfScene);
+/// The same reading without the hash (left 0): whether the board is busy, lost, won or timed, for the frames
+/// that only wait for the board to settle.
+BoardReading readBoardStatus(const World& world);
 
 }  // namespace engine

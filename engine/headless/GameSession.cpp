@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/headless/SceneDump.hpp"
 #include "engine/localization/LocalizationService.hpp"
+#include "engine/platform/NetworkReachability.hpp"
 #include "engine/platform/RunServices.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
@@ -58,6 +59,7 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     world_ = std::make_unique<World>();
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
     world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
+    if (options.startingPreferences) options.startingPreferences(*world_->preferences());
     // Headless and screenshot runs have no player watching: they open no web page and press no button.
     const bool unattended = options.headless || options.screenshot.has_value();
     auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
@@ -71,6 +73,12 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     // has to close itself, or a run to --seconds would never end. The window hands that button to the player.
     if (AdService* ads = world_->services().ads.get(); ads && unattended) {
         ads->setClosesItself(true);
+    }
+    if (options.levelTool) {
+        rewinds_ = false;
+        if (const auto& network = world_->services().network) {
+            world_->services().network = std::make_shared<FixedNetworkReachability>(network->reachable());
+        }
     }
     assets_ = options.assets;
     hintSolver = options.hintSolver;
@@ -150,7 +158,7 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
         if (records_) recording_.keys.push_back({frameTime, key});
         applyKey(key);
     }
-    rewind_.beginFrame(*world_);
+    if (rewinds_) rewind_.beginFrame(*world_);
     std::vector<PointerEvent> frameEvents;
     for (const PointerEvent& event : player_->due(frameTime)) {
         world_->queuePointerEvent(event);
@@ -163,7 +171,7 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
         frameEvents.push_back(event);
     }
     world_->frame(simulatedFrameSeconds);
-    rewind_.endFrame(*world_, frameEvents);
+    if (rewinds_) rewind_.endFrame(*world_, frameEvents);
     // A key an on-screen button pressed acts now; it is not recorded, as the press that made it is.
     for (const std::string& key : world_->takeRequestedKeys()) applyKey(key);
     const double spent =

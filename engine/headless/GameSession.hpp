@@ -82,6 +82,8 @@ private:
     bool records_ = false;
     Profile profile_;
     LevelRewind rewind_;
+    /// Off for the level tools' runs (RunOptions::levelTool): no undo history.
+    bool rewinds_ = true;
     std::vector<std::string> liveKeys_;
     std::filesystem::path assets_;
     std::int64_t rewoundNanoseconds_ = 0;

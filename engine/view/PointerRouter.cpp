@@ -23,8 +23,28 @@ PointerEventKind kindOf(PointerAction action) {
 
 }  // namespace
 
+const std::vector<PointerRouter::Target>& PointerRouter::targets() const {
+    if (targetsSerial_ == world_.serial() && targetsVersion_ == world_.structureVersion()) return targets_;
+    targetsSerial_ = world_.serial();
+    targetsVersion_ = world_.structureVersion();
+    targets_.clear();
+    for (GameObject* root : world_.roots()) {
+        root->forEachInHierarchy([&](GameObject& object) {
+            for (const auto& component : object.components()) {
+                if (const auto* element = dynamic_cast<const UIElement*>(component.get())) {
+                    targets_.push_back({&object, component.get(), element, nullptr});
+                } else if (const auto* collider = dynamic_cast<const BoxCollider*>(component.get())) {
+                    targets_.push_back({&object, component.get(), nullptr, collider});
+                }
+            }
+        });
+    }
+    return targets_;
+}
+
 GameObject* PointerRouter::hit(Vector2 screenPosition) const {
-    // Hierarchy order is drawing order: the last hit in a pre-order walk lies on top.
+    // Hierarchy order is drawing order: the last hit in a pre-order walk lies on top. An object that is not active
+    // in the hierarchy is skipped with everything under it, as the walk would skip it.
     GameObject* topInterface = nullptr;
     GameObject* topWorld = nullptr;
     std::vector<const BoxCollider*> underPointer;
@@ -33,23 +53,17 @@ GameObject* PointerRouter::hit(Vector2 screenPosition) const {
         const Vector3 point = camera->screenToWorld(screenPosition);
         for (const BoxCollider* c : world_.physics().collidersAtPoint(point.xy())) underPointer.push_back(c);
     }
-    for (GameObject* root : world_.roots()) {
-        root->forEachInHierarchy(
-            [&](GameObject& object) {
-                for (const auto& component : object.components()) {
-                    if (!component->isActiveAndEnabled()) continue;
-                    if (const auto* element = dynamic_cast<const UIElement*>(component.get())) {
-                        if (element->raycastTarget && element->screenRect().contains(screenPosition)) {
-                            topInterface = &object;
-                        }
-                    } else if (const auto* collider = dynamic_cast<const BoxCollider*>(component.get())) {
-                        for (const BoxCollider* c : underPointer) {
-                            if (c == collider) topWorld = &object;
-                        }
-                    }
-                }
-            },
-            false);
+    for (const Target& target : targets()) {
+        if (!target.object->activeInHierarchy() || !target.component->isActiveAndEnabled()) continue;
+        if (target.element) {
+            if (target.element->raycastTarget && target.element->screenRect().contains(screenPosition)) {
+                topInterface = target.object;
+            }
+        } else {
+            for (const BoxCollider* c : underPointer) {
+                if (c == target.collider) topWorld = target.object;
+            }
+        }
     }
     return topInterface ? topInterface : topWorld;
 }

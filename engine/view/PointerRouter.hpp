@@ -1,7 +1,9 @@
 // PointerRouter.hpp: sends pointer events to the interface element or world object under the pointer.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/input/PointerEvent.hpp"
 #include "engine/scene/Ref.hpp"
@@ -9,7 +11,10 @@
 
 namespace engine {
 
+class BoxCollider;
+class Component;
 class GameObject;
+class UIElement;
 class World;
 
 /// Down and move go to the topmost element under the pointer: interface elements first, then world objects
@@ -33,10 +38,23 @@ private:
         Vector2 pressPosition;
     };
 
+    /// A component a pointer can hit: an interface element or a collider.
+    struct Target {
+        GameObject* object = nullptr;
+        const Component* component = nullptr;
+        const UIElement* element = nullptr;
+        const BoxCollider* collider = nullptr;
+    };
     void changeHover(PointerState& state, GameObject* now, const PointerEventData& data);
+    /// Every element and collider of the world in hierarchy order, inactive ones too, found again only when the
+    /// world changed shape (a walk with a type test per component is what a hit test would cost otherwise).
+    const std::vector<Target>& targets() const;
 
     World& world_;
     std::map<int, PointerState> pointers_;
+    mutable std::vector<Target> targets_;
+    mutable std::uint64_t targetsSerial_ = 0;
+    mutable std::uint64_t targetsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/headless/BoardRun.hpp"
 #include "engine/headless/Solver.hpp"
+#include "engine/scene/EnumNames.hpp"
 #include "engine/scene/World.hpp"
 #include "tools/levels/LevelTools.hpp"
 
@@ -180,6 +181,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     solve.run = run;
     solve.stateBudget = options.solverBudget;
     if (solution) solve.enoughSwipes = swipeCount(*solution);
+    solve.secondsBudget = options.solverSeconds;
     engine::SolveResult result;
     {
         const engine::LogCapture quiet;
@@ -191,9 +193,11 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     }
     if (result.status != engine::SolveResult::Status::Solved) {
         const std::string why = result.error.empty()
-                                    ? "no solution within " + std::to_string(options.solverBudget) + " states"
+                                    ? "no solution within " + std::to_string(options.solverBudget) + " states" +
+                                          (options.solverSeconds ? " or the seconds allowed" : "")
                                     : result.error;
-        findings.push_back({scene, true, scene + ": the solver found " + why});
+        const bool outOfBudget = result.status == engine::SolveResult::Status::OutOfBudget;
+        findings.push_back({scene, !(outOfBudget && options.budgetIsNote), scene + ": the solver found " + why});
         return;
     }
     if (!solution) return;
@@ -218,6 +222,34 @@ bool parseStates(const std::string& text, std::uint64_t& states) {
     return error == std::errc() && end == text.data() + text.size() && states > 0;
 }
 
+std::optional<std::string> takeStates(const std::string& text, std::uint64_t& states) {
+    if (parseStates(text, states)) return std::nullopt;
+    return "--budget wants a whole number of states above 0: " + text;
+}
+
+std::optional<std::string> takeSeconds(const std::string& text, std::optional<double>& seconds) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0)) {
+        return "--seconds wants a number of seconds above 0: " + text;
+    }
+    seconds = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> takeRegion(const std::string& text, std::vector<std::string>& regions) {
+    const std::optional<sixrealms::Region> region = engine::enumFromName<sixrealms::Region>(text);
+    if (!region || *region == sixrealms::Region::Parameters) {
+        std::string known;
+        for (const auto& [name, value] : engine::EnumNames<sixrealms::Region>::values) {
+            if (value != sixrealms::Region::Parameters) known += (known.empty() ? "" : ", ") + std::string(name);
+        }
+        return "--region wants the name of a region with levels (" + known + "): " + text;
+    }
+    regions.push_back(text);
+    return std::nullopt;
+}
+
 std::vector<std::string> levelScenes(const fs::path& assets) {
     const engine::SceneLoader loader{engine::AssetFiles{assets}};
     std::vector<std::string> scenes;
@@ -228,11 +260,23 @@ std::vector<std::string> levelScenes(const fs::path& assets) {
     return scenes;
 }
 
+std::vector<std::string> lintedScenes(const LintOptions& options) {
+    if (options.scenes.empty() && options.regions.empty()) return levelScenes(options.assets);
+    std::vector<std::string> scenes = options.scenes;
+    for (const std::string& scene : levelScenes(options.assets)) {
+        const std::optional<sixrealms::Region> region = LP::readSceneRegion(scene);
+        const bool asked = region && std::any_of(options.regions.begin(), options.regions.end(), [&](const auto& r) {
+                               return engine::enumFromName<sixrealms::Region>(r) == region;
+                           });
+        if (asked && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
+    }
+    return scenes;
+}
+
 std::vector<LintFinding> lintLevels(const LintOptions& options) {
     const engine::ScratchFolder scratch("lint");
     std::vector<LintFinding> findings;
-    const std::vector<std::string> scenes = options.scenes.empty() ? levelScenes(options.assets) : options.scenes;
-    for (const std::string& scene : scenes) lintLevel(options, scene, scratch.path(), findings);
+    for (const std::string& scene : lintedScenes(options)) lintLevel(options, scene, scratch.path(), findings);
     return findings;
 }
 

@@ -67,6 +67,12 @@ std::size_t shippedLength(const fs::path& solution) {
     return swipeCount(std::get<engine::InputScript>(loaded));
 }
 
+std::string formatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
 }  // namespace
 
 std::string reportFingerprint(const fs::path& assets) {
@@ -92,7 +98,7 @@ std::string levelsReport(const ReportOptions& options) {
            "Written by `build/app/sixrealms-report --out docs/levels-report.md`; the test suite fails when a level's\n"
            "scene or solution changed since. Per level: the shipped solution's swipes, the shortest the solver\n"
            "finds, the board states it can reach (up to "
-        << options.budget
+        << options.budget << (options.seconds ? " or " + formatSeconds(*options.seconds) + " s of search" : std::string())
         << "), the share of live states from which the exit can no\n"
            "longer be reached (how unforgiving the level is), the share of reached states in which the hero\n"
            "dies, and the pieces its map places besides the hero and the character. \"not modelled\": the board\n"
@@ -108,6 +114,7 @@ std::string levelsReport(const ReportOptions& options) {
         solve.run.assets = options.assets;
         solve.run.scene = scene;
         solve.stateBudget = options.budget;
+        solve.secondsBudget = options.seconds;
         solve.exhaustive = true;
         engine::SolveResult result;
         {

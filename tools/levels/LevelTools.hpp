@@ -15,16 +15,27 @@ namespace leveltools {
 std::size_t swipeCount(const engine::InputScript& script);
 /// A number of states for --budget: a whole number above 0.
 bool parseStates(const std::string& text, std::uint64_t& states);
+/// The same for a tool's command line: what is wrong with the value, if anything.
+std::optional<std::string> takeStates(const std::string& text, std::uint64_t& states);
+/// A number of seconds above 0 for --seconds; what is wrong with it, if anything.
+std::optional<std::string> takeSeconds(const std::string& text, std::optional<double>& seconds);
+/// A region's name for --region ("Forest"), added to `regions`; what is wrong with it, if anything.
+std::optional<std::string> takeRegion(const std::string& text, std::vector<std::string>& regions);
 
 /// The level scenes of the build list ("Level…_Scene"), in build order.
 std::vector<std::string> levelScenes(const std::filesystem::path& assets);
 
 struct LintOptions {
     std::filesystem::path assets;
-    /// Empty: every level of the build list.
+    /// The levels named, and those of the regions named; both empty: every level of the build list.
     std::vector<std::string> scenes;
+    std::vector<std::string> regions;
     /// States the solver may explore per level.
     std::uint64_t solverBudget = 20000;
+    /// Seconds the solver may search each level; none: no limit (the budget of states alone decides).
+    std::optional<double> solverSeconds;
+    /// A level the solver does not solve within the budget (of states or seconds) is a note, not a fault.
+    bool budgetIsNote = false;
 };
 
 struct LintFinding {
@@ -33,12 +44,17 @@ struct LintFinding {
     std::string message;
 };
 
+/// The levels the options ask for, in the order given (the regions' in build order after the named ones).
+std::vector<std::string> lintedScenes(const LintOptions& options);
 std::vector<LintFinding> lintLevels(const LintOptions& options);
 
 struct ReportOptions {
     std::filesystem::path assets;
     /// States the exhaustive search may explore per level.
-    std::uint64_t budget = 50000;
+    std::uint64_t budget = 20000;
+    /// Seconds the search may take per level; none: no limit (the budget of states alone decides). The timed
+    /// levels can reach far more states than a report run should wait for.
+    std::optional<double> seconds = 15.0;
 };
 
 /// The difficulty report as Markdown; its first lines carry a fingerprint of every level's files.

@@ -1,5 +1,4 @@
 // report_main.cpp: sixrealms-report: writes the difficulty report, or checks that the committed one is current.
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,16 +8,22 @@
 #include "Scripts/GameComponents.hpp"
 #include "engine/EngineComponents.hpp"
 #include "tools/levels/LevelTools.hpp"
+#include "tools/levels/ToolCommandLine.hpp"
 
 namespace {
 
+using Problem = std::optional<std::string>;
+
 std::string usageText() {
-    return "usage: sixrealms-report [--assets DIR] [--budget STATES] [--out FILE | --check FILE]\n"
+    return "usage: sixrealms-report [--assets DIR] [--budget STATES] [--seconds T]\n"
+           "                        [--out FILE | --check FILE]\n"
            "\n"
            "Solves every level of the build list exhaustively and writes the difficulty report as Markdown.\n"
            "\n"
            "  --assets DIR      the assets folder (default: the source tree's assets/)\n"
-           "  --budget STATES   states to explore per level (default 50000; more than 0)\n"
+           "  --budget STATES   states to explore per level (default 20000; more than 0)\n"
+           "  --seconds T       seconds to search each level (default 15; a level cut short shows its states\n"
+           "                    with a +)\n"
            "  --out FILE        write the report to FILE (default: standard output)\n"
            "  --check FILE      solve nothing: exit 1 unless FILE is the report of today's levels\n"
            "  --help            this text\n";
@@ -33,31 +38,16 @@ int main(int argc, char** argv) {
     options.assets = SIXREALMS_ASSET_DIR;
     std::string out;
     std::string check;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            std::cout << usageText();
-            return 0;
-        }
-        if ((option != "--assets" && option != "--budget" && option != "--out" && option != "--check") ||
-            i + 1 >= args.size()) {
-            std::cerr << "sixrealms-report: bad option " << option << "\n" << usageText();
-            return 2;
-        }
-        const std::string& value = args[++i];
-        if (option == "--assets") {
-            options.assets = value;
-        } else if (option == "--out") {
-            out = value;
-        } else if (option == "--check") {
-            check = value;
-        } else {
-            if (!leveltools::parseStates(value, options.budget)) {
-                std::cerr << "sixrealms-report: --budget wants a whole number of states above 0: " << value << "\n";
-                return 2;
-            }
-        }
+    const std::vector<leveltools::ToolOption> known = {
+        {"--assets", true, [&](const std::string& value) -> Problem { options.assets = value; return {}; }},
+        {"--budget", true, [&](const std::string& value) { return leveltools::takeStates(value, options.budget); }},
+        {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.seconds); }},
+        {"--out", true, [&](const std::string& value) -> Problem { out = value; return {}; }},
+        {"--check", true, [&](const std::string& value) -> Problem { check = value; return {}; }},
+    };
+    if (auto exit = leveltools::readToolCommandLine("sixrealms-report", {argv + 1, argv + argc}, known, usageText(),
+                                                    std::cout, std::cerr)) {
+        return *exit;
     }
     if (!check.empty()) {
         std::ifstream file(check);

@@ -1,5 +1,4 @@
 // solve_main.cpp: sixrealms-solve: the shortest solution of a level, as an input script.
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,8 +9,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/headless/Solver.hpp"
 #include "tools/levels/LevelTools.hpp"
+#include "tools/levels/ToolCommandLine.hpp"
 
 namespace {
+
+using Problem = std::optional<std::string>;
 
 constexpr std::uint64_t defaultBudget = 200000;
 /// The board has pieces whose state the search cannot tell apart yet: nothing is known of its solutions.
@@ -49,56 +51,33 @@ int main(int argc, char** argv) {
     options.stateBudget = defaultBudget;
     std::optional<std::string> out;
     bool first = false;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            std::cout << usageText();
-            return 0;
-        }
-        if (option == "--first") {
-            first = true;
-            continue;
-        }
-        if (option != "--scene" && option != "--assets" && option != "--budget" && option != "--out" &&
-            option != "--prefix" && option != "--seconds") {
-            std::cerr << "sixrealms-solve: unknown option " << option << "\n" << usageText();
-            return engine::exitBadInput;
-        }
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            std::cerr << "sixrealms-solve: " << option << " needs a value\n";
-            return engine::exitBadInput;
-        }
-        const std::string& value = args[++i];
-        if (option == "--scene") {
-            options.run.scene = value;
-        } else if (option == "--assets") {
-            options.run.assets = value;
-        } else if (option == "--out") {
-            out = value;
-        } else if (option == "--prefix") {
-            auto loaded = engine::loadInputScript(value);
-            if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) {
-                std::cerr << "sixrealms-solve: " << error->message << "\n";
-                return engine::exitBadInput;
-            }
-            options.prefix = std::get<engine::InputScript>(loaded);
-        } else if (option == "--seconds") {
-            double seconds = 0.0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (error != std::errc() || end != value.data() + value.size() || !(seconds > 0.0)) {
-                std::cerr << "sixrealms-solve: --seconds wants a number of seconds above 0: " << value << "\n";
-                return engine::exitBadInput;
-            }
-            options.secondsBudget = seconds;
-        } else {
-            // 0 is read, and refused by the solver with the level's name.
-            if (value != "0" && !leveltools::parseStates(value, options.stateBudget)) {
-                std::cerr << "sixrealms-solve: --budget wants a whole number of states: " << value << "\n";
-                return engine::exitBadInput;
-            }
-            if (value == "0") options.stateBudget = 0;
-        }
+    const std::vector<leveltools::ToolOption> known = {
+        {"--scene", true, [&](const std::string& value) -> Problem { options.run.scene = value; return {}; }},
+        {"--assets", true, [&](const std::string& value) -> Problem { options.run.assets = value; return {}; }},
+        {"--out", true, [&](const std::string& value) -> Problem { out = value; return {}; }},
+        {"--first", false, [&](const std::string&) -> Problem { first = true; return {}; }},
+        {"--prefix", true,
+         [&](const std::string& value) -> Problem {
+             auto loaded = engine::loadInputScript(value);
+             if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) return error->message;
+             options.prefix = std::get<engine::InputScript>(loaded);
+             return {};
+         }},
+        {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.secondsBudget); }},
+        {"--budget", true,
+         [&](const std::string& value) -> Problem {
+             // 0 is read, and refused by the solver with the level's name.
+             if (value == "0") {
+                 options.stateBudget = 0;
+                 return {};
+             }
+             if (leveltools::parseStates(value, options.stateBudget)) return {};
+             return "--budget wants a whole number of states: " + value;
+         }},
+    };
+    if (auto exit = leveltools::readToolCommandLine("sixrealms-solve", {argv + 1, argv + argc}, known, usageText(),
+                                                    std::cout, std::cerr)) {
+        return *exit;
     }
     if (options.run.scene.empty()) {
         std::cerr << "sixrealms-solve: --scene NAME is needed\n" << usageText();

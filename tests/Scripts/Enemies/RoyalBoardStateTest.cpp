@@ -18,6 +18,7 @@
 #include "engine/headless/BoardState.hpp"
 #include "engine/headless/Solver.hpp"
 #include "tests/Scripts/Enemies/RoyalBoard.hpp"
+#include "tests/support/AssetCopy.hpp"
 
 namespace royaltest {
 namespace {
@@ -163,25 +164,11 @@ TEST(RoyalBoardStateTest, ARoyalKeepsTheBoardBusyWhileAnActionOrHisWayHomeRunsAn
 }
 
 /// A copy of the shipped assets in which one level's scene is replaced by a small board.
-class BoardAssets {
+class BoardAssets : public testsupport::AssetCopy {
 public:
-    BoardAssets(const std::string& scene, const std::string& json)
-        : root_(fs::temp_directory_path() / ("sixrealms-royal-board-" + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        // A whole copy: the game refuses files reached through a symbolic link out of the assets folder.
-        fs::copy(SIXREALMS_ASSET_DIR, root_, fs::copy_options::recursive);
-        std::ofstream(root_ / "scenes" / (scene + ".json"), std::ios::binary | std::ios::trunc) << json;
+    BoardAssets(const std::string& scene, const std::string& json) : AssetCopy(SIXREALMS_ASSET_DIR, "royal-board") {
+        write(this->scene(scene), json);
     }
-    ~BoardAssets() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    BoardAssets(const BoardAssets&) = delete;
-    BoardAssets& operator=(const BoardAssets&) = delete;
-    const fs::path& root() const { return root_; }
-
-private:
-    fs::path root_;
 };
 
 /// The shipped levels' royals stay on the solver's list of pieces it does not search (their recordings of 32

@@ -19,6 +19,8 @@
 #include "engine/headless/Solver.hpp"
 #include "engine/input/InputScript.hpp"
 #include "tools/levels/LevelTools.hpp"
+#include "tools/levels/ToolCommandLine.hpp"
+#include "tests/support/AssetCopy.hpp"
 
 namespace sixrealmstest {
 namespace {
@@ -26,52 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 using Status = engine::SolveResult::Status;
 
-std::string readText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
 }
 
-/// A copy of the shipped assets whose scenes and string tables are real files (to be edited) and whose other
-/// folders link to the shipped ones.
-class PlantedAssets {
+/// A copy of the shipped levels to plant faults in.
+class PlantedAssets : public testsupport::AssetCopy {
 public:
-    explicit PlantedAssets(const std::string& purpose)
-        : root_(fs::temp_directory_path() / ("sixrealms-tools-" + purpose + "-" + std::to_string(::getpid()))) {
-        const fs::path shipped = SIXREALMS_ASSET_DIR;
-        fs::remove_all(root_);
-        // A whole copy: the game refuses files reached through a symbolic link out of the assets folder.
-        fs::copy(shipped, root_, fs::copy_options::recursive);
-    }
-    ~PlantedAssets() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    PlantedAssets(const PlantedAssets&) = delete;
-    PlantedAssets& operator=(const PlantedAssets&) = delete;
-
-    const fs::path& root() const { return root_; }
-    fs::path scene(const std::string& name) const { return root_ / "scenes" / (name + ".json"); }
-    fs::path solution(const std::string& name) const { return root_ / "scenes" / (name + ".solution"); }
-    void edit(const fs::path& file, const std::function<void(std::string&)>& change) const {
-        std::string text = readText(file);
-        change(text);
-        writeText(file, text);
-    }
-
-private:
-    fs::path root_;
+    explicit PlantedAssets(const std::string& purpose) : AssetCopy(SIXREALMS_ASSET_DIR, "tools-" + purpose) {}
 };
 
 std::size_t swipes(const fs::path& solution) {
@@ -98,55 +64,108 @@ protected:
     }
 };
 
+/// The levels whose boards hold only pieces the solver models and whose search it finishes within the suite's
+/// budget: it must solve each of them. Every other level is solved, refused by name, or out of its small budget.
+const std::set<std::string>& modelledLevels() {
+    static const std::set<std::string> levels = {
+        "LevelForest_01_Scene",
+        "LevelForest_02_Scene",
+        "LevelForest_03_Scene",
+        "LevelForest_04_Scene",
+        "LevelForest_05_Scene",
+        "LevelForest_06_Scene",
+        "LevelForest_07_Scene",
+        "LevelForest_08_Scene",
+        "LevelForest_09_Scene",
+        "LevelForest_10_Scene",
+        "LevelForest_11_Scene",
+        "LevelForest_12_Scene",
+        "LevelForest_13_Scene",
+        "LevelForest_14_Scene",
+        "LevelForest_15_Scene",
+        "LevelForest_16_Scene",
+        "LevelForest_17_Scene",
+        "LevelForest_18_Scene",
+        "LevelForest_19_Scene",
+        "LevelForest_20_Scene",
+        "LevelForest_21_Scene",
+        "LevelForest_22_Scene",
+        "LevelForest_23_Scene",
+        "LevelForest_24_Scene",
+        "LevelForest_25_Scene",
+        "LevelDesert_01_Scene",
+        "LevelDesert_02_Scene",
+        "LevelDesert_03_Scene",
+        "LevelDesert_04_Scene",
+        "LevelDesert_05_Scene",
+        "LevelDesert_06_Scene",
+        "LevelDesert_07_Scene",
+        "LevelDesert_08_Scene",
+        "LevelDesert_09_Scene",
+        "LevelDesert_10_Scene",
+        "LevelTundra_01_Scene",
+        "LevelTundra_02_Scene",
+        "LevelTundra_03_Scene",
+        "LevelTundra_04_Scene",
+        "LevelTundra_05_Scene",
+        "LevelTundra_06_Scene",
+        "LevelTundra_07_Scene",
+        "LevelTundra_08_Scene",
+        "LevelTundra_09_Scene",
+        "LevelTundra_10_Scene",
+        "LevelTundra_11_Scene",
+        "LevelCave_01_Scene",
+        "LevelCave_02_Scene",
+        "LevelCave_04_Scene",
+        "LevelCave_03_Scene",
+        "LevelCave_05_Scene",
+        "LevelCave_06_Scene",
+        "LevelCave_07_Scene",
+        "LevelCave_08_Scene",
+        "LevelCave_09_Scene",
+        "LevelCave_10_Scene",
+        "LevelCave_12_Scene",
+        "LevelCave_13_Scene",
+        "LevelDungeon_01_Scene",
+        "LevelDungeon_02_Scene",
+    };
+    return levels;
+}
+
+/// The sanitizer build runs several times slower and is there for memory faults: it searches each level a little
+/// (as its lint does) and leaves judging the levels to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool searchesLittle = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool searchesLittle = true;
+#else
+constexpr bool searchesLittle = false;
+#endif
+#else
+constexpr bool searchesLittle = false;
+#endif
+
+class EveryShippedLevelTest : public LevelToolsTest, public ::testing::WithParamInterface<const char*> {};
+
 /// The solver's script is a real solution: replayed by the game as a player's input, it finishes the level; and it
-/// is never longer than the shipped one.
-TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsNoLongerThanTheShippedOne) {
+/// is never longer than the shipped one. One test per region, so that ctest spreads them over the cores.
+TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsNoLongerThanTheShippedOne) {
     const fs::path assets = SIXREALMS_ASSET_DIR;
-    // The boards of these levels hold only pieces the solver models; it must solve each of them.
-    const std::set<std::string> modelled = {"LevelForest_01_Scene", "LevelForest_02_Scene", "LevelForest_03_Scene",
-                                            "LevelForest_04_Scene", "LevelForest_05_Scene", "LevelTundra_01_Scene",
-                                            "LevelForest_06_Scene", "LevelForest_07_Scene", "LevelForest_08_Scene",
-                                            "LevelForest_09_Scene", "LevelForest_10_Scene", "LevelForest_11_Scene",
-                                            "LevelForest_12_Scene", "LevelForest_13_Scene", "LevelForest_14_Scene",
-                                            "LevelForest_15_Scene", "LevelDesert_01_Scene", "LevelDesert_02_Scene",
-                                            "LevelDesert_03_Scene", "LevelDesert_04_Scene", "LevelDesert_05_Scene",
-                                            "LevelDesert_06_Scene", "LevelDesert_07_Scene", "LevelDesert_08_Scene",
-                                            "LevelDesert_09_Scene", "LevelDesert_10_Scene",
-                                            "LevelForest_16_Scene",
-                                            "LevelForest_17_Scene",
-                                            "LevelForest_18_Scene",
-                                            "LevelForest_19_Scene",
-                                            "LevelForest_20_Scene",
-                                            "LevelForest_21_Scene",
-                                            "LevelForest_22_Scene",
-                                            "LevelForest_23_Scene",
-                                            "LevelForest_24_Scene",
-                                            "LevelForest_25_Scene",
-                                            "LevelDungeon_01_Scene",
-                                            "LevelDungeon_02_Scene",
-                                            "LevelTundra_02_Scene",
-                                            "LevelTundra_03_Scene",
-                                            "LevelTundra_04_Scene",
-                                            "LevelTundra_05_Scene",
-                                            "LevelTundra_06_Scene",
-                                            "LevelTundra_07_Scene",
-                                            "LevelTundra_08_Scene",
-                                            "LevelTundra_09_Scene",
-                                            "LevelTundra_10_Scene",
-                                            "LevelCave_01_Scene",
-                                            "LevelCave_02_Scene",
-                                            "LevelCave_04_Scene", "LevelTundra_11_Scene",
-                                            "LevelCave_03_Scene", "LevelCave_05_Scene", "LevelCave_06_Scene",
-                                            "LevelCave_07_Scene", "LevelCave_08_Scene", "LevelCave_09_Scene",
-                                            "LevelCave_10_Scene", "LevelCave_12_Scene", "LevelCave_13_Scene",
-                                           };
-    for (const std::string& scene : leveltools::levelScenes(assets)) {
+    leveltools::LintOptions region;
+    region.assets = assets;
+    region.regions = {GetParam()};
+    const std::vector<std::string> scenes = leveltools::lintedScenes(region);
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         const std::size_t shipped = swipes(assets / "scenes" / (scene + ".solution"));
-        const engine::SolveResult result = solveIn(assets, scene, 5000, true, shipped);
-        if (!modelled.count(scene)) {
-            // Any other level is either solved, or refused by name: never claimed unsolvable.
-            if (result.status == Status::Solved) continue;
+        const bool modelled = modelledLevels().count(scene) > 0;
+        const std::uint64_t budget = modelled && !searchesLittle ? 5000 : 300;
+        const engine::SolveResult result = solveIn(assets, scene, budget, true, shipped);
+        if (!modelled || (searchesLittle && result.status == Status::OutOfBudget)) {
+            // Never claimed unsolvable, never inconsistent: solved, refused by name, or out of its small budget.
+            if (result.status == Status::Solved || result.status == Status::OutOfBudget) continue;
             EXPECT_EQ(result.status, Status::Unmodelled) << result.error;
             EXPECT_EQ(result.error.rfind(scene + ": this board has pieces the solver does not model yet: ", 0), 0u)
                 << result.error;
@@ -156,17 +175,23 @@ TEST_F(LevelToolsTest, TheSolutionOfEveryShippedLevelReplaysToTheNextSceneAndIsN
         ASSERT_EQ(result.status, Status::Solved) << result.error;
         EXPECT_LE(result.swipes(), shipped);
 
+        // The lint replays the script to the next scene; searching the level again is the lint's own test.
         PlantedAssets copy("replay");
-        writeText(copy.solution(scene), engine::solutionScript(result, scene));
+        copy.write(copy.solution(scene), engine::solutionScript(result, scene));
         leveltools::LintOptions lint;
         lint.assets = copy.root();
         lint.scenes = {scene};
-        lint.solverBudget = 5000;
+        lint.solverBudget = 1;
+        lint.budgetIsNote = true;
         for (const leveltools::LintFinding& finding : leveltools::lintLevels(lint)) {
             EXPECT_FALSE(finding.fault) << finding.message;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Regions, EveryShippedLevelTest,
+                         ::testing::Values("Forest", "Desert", "Tundra", "Cave", "Swamp", "Dungeon"),
+                         [](const ::testing::TestParamInfo<const char*>& region) { return std::string(region.param); });
 
 /// Walking back a swipe and replaying from the load are two ways to the same states: the search finds the same.
 TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
@@ -294,7 +319,7 @@ TEST_F(LevelToolsTest, TheLintNamesEachPlantedFault) {
         {"no solution file", [&](const PlantedAssets& a) { fs::remove(a.solution(level)); }, "has no solution file"},
         {"stale solution",
          [&](const PlantedAssets& a) {
-             writeText(a.solution(level), "screen 1920 1080\n2.0 swipe 960 540 up 200\n");
+             a.write(a.solution(level), "screen 1920 1080\n2.0 swipe 960 540 up 200\n");
          },
          "the solution does not finish the level"},
         {"walled-off exit",
@@ -331,6 +356,93 @@ TEST_F(LevelToolsTest, TheReportFingerprintChangesWithALevelsSceneOrSolution) {
     EXPECT_NE(afterSolution, before);
     copy.edit(copy.scene("LevelForest_05_Scene"), [](std::string& t) { t += "\n"; });
     EXPECT_NE(leveltools::reportFingerprint(copy.root()), afterSolution);
+}
+
+/// The suite lints one region per test: together the regions are every level, each once, in build order.
+TEST_F(LevelToolsTest, TheRegionsLintedTogetherAreEveryLevelOnce) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    std::vector<std::string> together;
+    for (const char* region : {"Forest", "Desert", "Tundra", "Cave", "Swamp", "Dungeon"}) {
+        leveltools::LintOptions options;
+        options.assets = assets;
+        ASSERT_EQ(leveltools::takeRegion(region, options.regions), std::nullopt);
+        for (const std::string& scene : leveltools::lintedScenes(options)) {
+            EXPECT_EQ(scene.rfind(std::string("Level") + region + "_", 0), 0u) << scene;
+            together.push_back(scene);
+        }
+    }
+    std::vector<std::string> all = leveltools::levelScenes(assets);
+    std::sort(all.begin(), all.end());
+    std::sort(together.begin(), together.end());
+    EXPECT_EQ(together, all);
+
+    leveltools::LintOptions both;
+    both.assets = assets;
+    both.scenes = {"LevelTundra_02_Scene"};
+    ASSERT_EQ(leveltools::takeRegion("Tundra", both.regions), std::nullopt);
+    const std::vector<std::string> scenes = leveltools::lintedScenes(both);
+    EXPECT_EQ(scenes.front(), "LevelTundra_02_Scene");
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "LevelTundra_02_Scene"), 1);
+    EXPECT_NE(leveltools::takeRegion("Parameters", both.regions), std::nullopt);
+    EXPECT_NE(leveltools::takeRegion("forest", both.regions), std::nullopt);
+}
+
+/// The sanitizer build's lint: a level not solved within its small budget is a note there, never hidden otherwise.
+TEST_F(LevelToolsTest, RunningOutOfTheBudgetIsAFaultUnlessItIsANote) {
+    leveltools::LintOptions options;
+    options.assets = SIXREALMS_ASSET_DIR;
+    options.scenes = {"LevelForest_04_Scene"};
+    options.solverBudget = 3;
+    const auto outOfBudget = [&] {
+        for (const leveltools::LintFinding& f : leveltools::lintLevels(options)) {
+            if (f.message.find("no solution within 3 states") != std::string::npos) return f.fault ? "fault" : "note";
+        }
+        return "nothing";
+    };
+    EXPECT_STREQ(outOfBudget(), "fault");
+    options.budgetIsNote = true;
+    EXPECT_STREQ(outOfBudget(), "note");
+}
+
+TEST(ToolCommandLineTest, OptionsFlagsHelpAndEachMistake) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> exit;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--scene", "A", "--first", "--scene", "B"}, std::nullopt, "", ""},
+        {{"--scene", "A", "--help"}, 0, "USAGE", ""},
+        {{"-h"}, 0, "USAGE", ""},
+        {{"--sceen", "A"}, 2, "", "tool: unknown option --sceen\nUSAGE"},
+        {{"--scene"}, 2, "", "tool: --scene needs a value\nUSAGE"},
+        {{"--scene", ""}, 2, "", "tool: --scene needs a value\nUSAGE"},
+        {{"--scene", "bad"}, 2, "", "tool: --scene wants a good name: bad\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[0] + " " + c.arguments[1] : c.arguments[0]);
+        std::vector<std::string> scenes;
+        bool first = false;
+        const std::vector<leveltools::ToolOption> options = {
+            {"--scene", true,
+             [&](const std::string& value) -> std::optional<std::string> {
+                 if (value == "bad") return "--scene wants a good name: " + value;
+                 scenes.push_back(value);
+                 return std::nullopt;
+             }},
+            {"--first", false, [&](const std::string&) -> std::optional<std::string> { first = true; return {}; }},
+        };
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(leveltools::readToolCommandLine("tool", c.arguments, options, "USAGE", out, err), c.exit);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+        if (!c.exit) {
+            EXPECT_EQ(scenes, (std::vector<std::string>{"A", "B"}));
+            EXPECT_TRUE(first);
+        }
+    }
 }
 
 }  // namespace

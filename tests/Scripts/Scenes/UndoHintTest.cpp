@@ -192,6 +192,22 @@ TEST_F(UndoHintTest, ALostBoardHasNoHintAndTheTitleSuggestsARetry) {
     EXPECT_FALSE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
 }
 
+/// On a board with pieces that move on their own the next step may be to wait: the title says so for a few
+/// seconds, and the finger, which has no way to point, stays hidden.
+TEST_F(UndoHintTest, AHintToWaitSaysSoOnTheTitleAndShowsNoFinger) {
+    auto session = open("", "LevelForest_04_Scene");  // no tutorial finger here
+    while (!session->reached(2.5)) session->step();
+    const sixrealms::InterfaceManager* ui = sixrealms::InterfaceManager::findInScene(session->world());
+    ASSERT_NE(ui, nullptr);
+    const std::string title = ui->titleText()->text;
+    ASSERT_TRUE(sixrealms::InterfaceManager::showHint(session->world(), engine::Vector2{0.0f, 0.0f}));
+    while (!session->reached(3.0)) session->step();
+    EXPECT_EQ(ui->titleText()->text, "Hint: wait");
+    EXPECT_FALSE(session->world().findByName("Finger")->getComponent<engine::Image>()->enabled());
+    while (!session->reached(2.5 + sixrealms::InterfaceManager::noHintSeconds + 0.2)) session->step();
+    EXPECT_EQ(ui->titleText()->text, title);
+}
+
 /// How many log lines hold the text.
 std::size_t linesWith(const engine::LogCapture& log, const std::string& text) {
     return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const auto& line) {

@@ -105,6 +105,27 @@ TEST_F(PointerRoutingTest, ScaleZeroLeavesNothingToTouchAndInactiveElementsAreSk
     EXPECT_EQ(heard, (Heard{"Back down -1", "Back up -1"}));
 }
 
+/// The hit test keeps the world's elements and colliders between presses: every change of the world's shape in
+/// between is seen by the next press.
+TEST_F(PointerRoutingTest, ThePressAfterTheWorldChangedShapeHitsWhatIsThereNow) {
+    GameObject& back = panel("Back", {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& front = panel("Front", {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& holder = world.createObject("Holder");
+    const auto press = [&] {
+        send(PointerAction::Down, {500.0f, 250.0f});
+        send(PointerAction::Up, {500.0f, 250.0f});
+    };
+    press();
+    world.destroy(*front.getComponent<engine::UIElement>());  // its listener stays, but nothing to hit
+    press();
+    back.setParent(&holder);  // Holder comes after Front: Back is on top again, under it
+    press();
+    world.destroy(back);
+    press();
+    EXPECT_EQ(heard, (Heard{"Front down -1", "Front up -1", "Front exit -1", "Back down -1", "Back up -1",
+                            "Back down -1", "Back up -1"}));
+}
+
 TEST_F(PointerRoutingTest, NestedElementsAnchorInsideTheirParent) {
     GameObject& bar = panel("Bar", {0.0f, 0.0f}, {1.0f, 0.2f});  // 0..1000 x 0..100
     GameObject& knob = panel("Knob", {0.5f, 0.0f}, {1.0f, 1.0f}, &bar);

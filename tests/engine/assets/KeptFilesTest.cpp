@@ -1,0 +1,86 @@
+// KeptFilesTest.cpp: files remembered between reads, and scenes kept parsed between loads, never hide a change.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetFiles.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "tests/engine/assets/LoaderTestSupport.hpp"
+
+namespace enginetest {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AssetFiles;
+
+/// An assets folder of the test's own on disk; files it writes are remembered at once.
+struct KeptFilesTest : LoaderFixture {
+    fs::path folder = fs::temp_directory_path() / ("sixrealms-kept-" + std::to_string(::getpid()));
+    bool remembered = AssetFiles::rememberRecentFilesForTests(true);
+
+    KeptFilesTest() { fs::create_directories(folder / "scenes"); }
+    ~KeptFilesTest() override {
+        AssetFiles::rememberRecentFilesForTests(remembered);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void write(const std::string& path, const std::string& text) const {
+        std::ofstream(folder / path, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string read(const AssetFiles& files, const std::string& path) const {
+        std::string text;
+        if (auto problem = files.read(path, text)) return "error: " + *problem;
+        return text;
+    }
+};
+
+TEST_F(KeptFilesTest, AFileChangedOnDiskIsReadAgainHoweverLittleItsStampMoved) {
+    const AssetFiles files(folder);
+    write("a.txt", "first");
+    ASSERT_EQ(read(files, "a.txt"), "first");
+    ASSERT_EQ(read(files, "a.txt"), "first");  // remembered
+
+    // Rewritten in place with the same size and its modification time put back: its change time moved.
+    const auto modified = fs::last_write_time(folder / "a.txt");
+    write("a.txt", "again");
+    fs::last_write_time(folder / "a.txt", modified);
+    EXPECT_EQ(read(files, "a.txt"), "again");
+
+    // Replaced by another file of the same size and time: another inode.
+    write("b.txt", "third");
+    fs::last_write_time(folder / "b.txt", modified);
+    fs::rename(folder / "b.txt", folder / "a.txt");
+    EXPECT_EQ(read(files, "a.txt"), "third");
+
+    // Gone, or made too big for the reader: the remembered text is not handed out.
+    EXPECT_EQ(read(AssetFiles(folder), "a.txt"), "third");
+    std::string text;
+    EXPECT_EQ(files.read("a.txt", text, 3), std::optional<std::string>("bigger than 3 bytes"));
+    fs::remove(folder / "a.txt");
+    EXPECT_EQ(read(files, "a.txt"), "error: no such file");
+    EXPECT_EQ(files.check("a.txt"), std::optional<std::string>("no such file"));
+}
+
+TEST_F(KeptFilesTest, ASceneEditedOnDiskBetweenTwoLoadsBuildsAsEdited) {
+    write("build-list.json", R"({"scenes": ["scenes/Room.json"]})");
+    const auto scene = [](const char* name) {
+        return std::string(R"({"scene": "Room", "objects": [{"name": ")") + name + R"("}]})";
+    };
+    write("scenes/Room.json", scene("Chair"));
+    loader = std::make_shared<engine::SceneLoader>(AssetFiles(folder));
+    world.setSceneSource(loader);
+    ASSERT_TRUE(load("Room")) << error;
+    ASSERT_TRUE(load("Room")) << error;  // built again from the scene kept parsed
+    EXPECT_NE(root("Chair"), nullptr);
+    write("scenes/Room.json", scene("Table"));
+    ASSERT_TRUE(load("Room")) << error;
+    EXPECT_EQ(root("Chair"), nullptr);
+    EXPECT_NE(root("Table"), nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest
