@@ -1,4 +1,5 @@
 // solve_main.cpp: sixrealms-solve: the shortest solution of a level, as an input script.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -138,8 +139,8 @@ int main(int argc, char** argv) {
     } else {
         std::cout << script;
     }
-    std::cerr << options.run.scene << ": " << result.swipes() << " moves (" << result.moves.size() - result.swipes()
-              << " waits), " << result.explored
+    const auto waits = std::count(result.moves.begin(), result.moves.end(), engine::BoardMove::Wait);
+    std::cerr << options.run.scene << ": " << result.swipes() << " moves (" << waits << " waits), " << result.explored
               << " states explored (" << result.reloads << " loads, " << result.walkBacks
               << " moves walking back)\n";
     return engine::exitSuccess;
