@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -134,6 +136,19 @@ const std::set<std::string>& modelledLevels() {
     return levels;
 }
 
+/// Levels of that list whose search needs more states than the suite's usual 5000 (each still solved in well
+/// under a minute).
+const std::map<std::string, std::uint64_t>& largerBudgets() {
+    static const std::map<std::string, std::uint64_t> budgets = {
+    };
+    return budgets;
+}
+
+std::uint64_t suiteBudget(const std::string& scene) {
+    const auto larger = largerBudgets().find(scene);
+    return larger == largerBudgets().end() ? 5000 : larger->second;
+}
+
 /// The sanitizer build runs several times slower and is there for memory faults: it searches each level a little
 /// (as its lint does) and leaves judging the levels to the plain build.
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,7 +178,7 @@ TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsN
         SCOPED_TRACE(scene);
         const std::size_t shipped = swipes(assets / "scenes" / (scene + ".solution"));
         const bool modelled = modelledLevels().count(scene) > 0;
-        const std::uint64_t budget = modelled && !searchesLittle ? 5000 : 300;
+        const std::uint64_t budget = modelled && !searchesLittle ? suiteBudget(scene) : 300;
         const engine::SolveResult result = solveIn(assets, scene, budget, true, shipped);
         if (!modelled || (searchesLittle && result.status == Status::OutOfBudget)) {
             // Never claimed unsolvable, never inconsistent: solved, refused by name, or out of its small budget.
