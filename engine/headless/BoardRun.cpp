@@ -184,7 +184,8 @@ BoardReading BoardRun::settleFrom(int frames) {
         }
         status = readBoardStatus(session_.world());
     }
-    const BoardReading reading = read();
+    BoardReading reading = hashing_ ? read() : readBoardStatus(session_.world());
+    if (left_) reading.won = true;
     if (!left_ && !reading.won && !reading.lost && reading.busy) stuck_ = true;
     return reading;
 }
@@ -266,6 +267,11 @@ BoardReading BoardRun::play(BoardMove move) {
     if (steering_) return steer(move);
     if (move == BoardMove::Hold || move == BoardMove::Release) return holdOrRelease(move);
     if (move == BoardMove::Wait) {
+        // On a timed board the frame's place in the cycle is part of the hash: the first frame changes it.
+        if (readBoardStatus(session_.world()).timed) {
+            frame();
+            return settleFrom(0);
+        }
         const std::uint64_t before = read().hash;
         for (int i = 0; i < maximumSettleFrames; ++i) {
             frame();

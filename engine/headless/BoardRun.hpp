@@ -79,6 +79,11 @@ public:
     /// a steer with the finger up.
     bool presses(BoardMove move) const;
     BoardReading read();
+    /// Whether the readings that moves return hold the board's hash (on by default). A replay that only needs to
+    /// get back to a board it knows turns it off until its last move: hashing every piece is much of a move's cost.
+    void setHashing(bool on) { hashing_ = on; }
+    /// The game time since the level's load, the clock a script is timed by.
+    double time() const { return sceneTime(frames_); }
     /// True once the scene the run started in has been left (the level was finished) or stayed stuck.
     bool left() const { return left_; }
     bool stuck() const { return stuck_; }
@@ -123,6 +128,7 @@ private:
     /// What the held finger steered at the last reading (`BoardRules::steering`).
     std::optional<std::uint64_t> steered_;
     bool steering_ = false;
+    bool hashing_ = true;
 };
 
 }  // namespace engine

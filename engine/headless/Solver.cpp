@@ -22,6 +22,15 @@ constexpr std::int32_t noChild = -1;
 constexpr int reloadCostInMoves = 8;
 /// Frames a finished level may take to leave its scene (its closing transition).
 constexpr int leaveFrames = 120;
+/// Game time past the shipped solution's last line that a bounded search still expands states in: the solver's
+/// moves fall on other frames than a hand-written script's.
+constexpr double horizonMargin = 2.0;
+
+/// A game time in whole cycles of frames, as a state keeps it.
+std::uint16_t cyclesOf(double seconds) {
+    const double cycles = std::floor(seconds / (boardCycleFrames * static_cast<double>(simulatedFrameSeconds)) + 1e-6);
+    return static_cast<std::uint16_t>(std::clamp(cycles, 0.0, 65535.0));
+}
 
 struct Node {
     std::uint64_t hash = 0;
@@ -33,6 +42,8 @@ struct Node {
     std::uint8_t flags = 0;
     /// Some piece of the board acts as time passes here: waiting is a move worth trying.
     bool timed = false;
+    /// The game time of the state's reading, in cycles of frames since the level's load (at most 65535).
+    std::uint16_t cycles = 0;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
         none.fill(noChild);
@@ -46,8 +57,10 @@ constexpr std::uint8_t stuckFlag = 4;
 
 class Search {
 public:
-    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch, bool waitsFree)
-        : options_(options), result_(result), scratch_(scratch), waitsFree_(waitsFree) {}
+    /// `started`: when the solve began, which the seconds budget counts from (one budget for both searches).
+    Search(const SolveOptions& options, SolveResult& result, const fs::path& scratch, bool waitsFree,
+           std::chrono::steady_clock::time_point started)
+        : options_(options), result_(result), scratch_(scratch), waitsFree_(waitsFree), started_(started) {}
 
     void run();
 
@@ -59,6 +72,13 @@ private:
     std::uint32_t commonAncestor(std::uint32_t a, std::uint32_t b) const;
     bool outOfTime() const;
     void expand(std::uint32_t index, bool& solved, std::uint32_t& winner);
+
+    /// The moves worth trying from the state `index`, where the world stands, Wait last: the state it leads to is
+    /// the next to expand (waiting is free), and the world then stands on it already.
+    std::vector<BoardMove> movesHere(std::uint32_t index) const;
+    /// Whether the search is bounded by a time (`enoughSeconds`), and whether that bound leaves the state out.
+    bool bounded() const;
+    bool pastHorizon(std::uint32_t index) const;
     void countDeadEnds();
     void verify(std::uint32_t winner);
     void inconsistent(const std::string& what);
@@ -77,8 +97,10 @@ private:
     /// The states to expand, fewest swipes first: a wait's state goes in front, a swipe's at the back.
     std::deque<std::uint32_t> open_;
     std::vector<bool> expanded_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point started_;
     bool failed_ = false;
+    /// Some state or move was left out by the bounds (`enoughSwipes`, `enoughSeconds`): the search is not complete.
+    bool bounded_ = false;
 };
 
 bool Search::outOfTime() const {
@@ -130,14 +152,17 @@ bool Search::reload(std::uint32_t target) {
         inconsistent("the level does not load into the same board twice");
         return false;
     }
-    std::uint32_t n = 0;
-    for (const BoardMove move : pathTo(target)) {
-        reading = board_->play(move);
-        n = static_cast<std::uint32_t>(nodes_[n].child[static_cast<std::size_t>(move)]);
-        if (reading.hash != nodes_[n].hash) {
-            inconsistent("the same moves from the level's load lead to different boards");
-            return false;
-        }
+    // The boards on the way are known: only where the moves end is the board hashed and compared.
+    const std::vector<BoardMove> path = pathTo(target);
+    board_->setHashing(false);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i + 1 == path.size()) board_->setHashing(true);
+        reading = board_->play(path[i]);
+    }
+    board_->setHashing(true);
+    if (reading.hash != nodes_[target].hash) {
+        inconsistent("the same moves from the level's load lead to different boards");
+        return false;
     }
     at_ = target;
     return true;
@@ -182,19 +207,46 @@ bool Search::reach(std::uint32_t target) {
     return reload(target);
 }
 
+std::vector<BoardMove> Search::movesHere(std::uint32_t index) const {
+    std::vector<BoardMove> moves;
+    for (int m = 0; m < boardMoveCount; ++m) {
+        const auto move = static_cast<BoardMove>(m);
+        if (move != BoardMove::Wait && board_->offers(move, nodes_[index].timed)) moves.push_back(move);
+    }
+    if (board_->offers(BoardMove::Wait, nodes_[index].timed)) moves.push_back(BoardMove::Wait);
+    return moves;
+}
+
+bool Search::bounded() const {
+    return options_.enoughSeconds && options_.enoughSwipes && waitsFree_ && result_.timed;
+}
+
+bool Search::pastHorizon(std::uint32_t index) const {
+    if (!bounded()) return false;
+    const double seconds = nodes_[index].cycles * (boardCycleFrames * static_cast<double>(simulatedFrameSeconds));
+    return seconds > *options_.enoughSeconds + horizonMargin;
+}
+
 void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
-    // Wait goes last: the state it leads to is taken next (waiting is free), and the world already stands there.
-    constexpr std::array<BoardMove, boardMoveCount> order{BoardMove::Up,    BoardMove::Down, BoardMove::Left,
-                                                          BoardMove::Right, BoardMove::Hold, BoardMove::Release,
-                                                          BoardMove::Wait};
-    for (const BoardMove move : order) {
+    if (!reach(index)) return;
+    // What the state offers, and which moves press, are read once, where the world stands on it.
+    const std::vector<BoardMove> moves = movesHere(index);
+    std::array<bool, boardMoveCount> presses{};
+    for (const BoardMove move : moves) presses[static_cast<std::size_t>(move)] = board_->presses(move);
+    const bool steering = board_->steering();
+    // Looking for a solution of at most enough presses, a state that has them all only waits.
+    const bool pressesLeft = !waitsFree_ || !options_.enoughSwipes || nodes_[index].swipes < *options_.enoughSwipes;
+    for (const BoardMove move : moves) {
         if (failed_) return;
-        const int m = static_cast<int>(move);
         if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
+        const auto m = static_cast<std::size_t>(move);
+        if (presses[m] && !pressesLeft) {
+            bounded_ = true;
+            continue;
+        }
         if (!reach(index)) return;
-        if (!board_->offers(move, nodes_[index].timed)) continue;
         // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
-        const bool costs = board_->presses(move) || (move == BoardMove::Wait && !waitsFree_ && !board_->steering());
+        const bool costs = presses[m] || (move == BoardMove::Wait && !waitsFree_ && !steering);
         const BoardReading reading = board_->play(move);
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
@@ -202,16 +254,26 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         const auto found = seen_.find(reading.hash);
         std::uint32_t child = 0;
         const auto swipes = static_cast<std::uint16_t>(nodes_[index].swipes + (costs ? 1 : 0));
+        const std::uint16_t cycles = cyclesOf(board_->time());
         if (found != seen_.end()) {
             child = found->second;
-            if (swipes < nodes_[child].swipes) {
-                // Reached by waiting where a swipe had reached it first: not expanded yet, it takes this way.
+            // The same board at an earlier time matters where the search stops at a time (`enoughSeconds`).
+            const bool earlier =
+                bounded() && swipes == nodes_[child].swipes && cycles < nodes_[child].cycles && !expanded_[child];
+            if (swipes < nodes_[child].swipes || earlier) {
+                // Reached by waiting where a swipe had reached it first, or sooner: not expanded yet, it takes
+                // this way.
                 Node& node = nodes_[child];
                 node.parent = index;
                 node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
                 node.swipes = swipes;
                 node.move = move;
-                open_.push_front(child);
+                node.cycles = cycles;
+                if (costs) {
+                    open_.push_back(child);
+                } else {
+                    open_.push_front(child);
+                }
                 if ((node.flags & wonFlag) != 0 && swipes < nodes_[winner].swipes) winner = child;
             }
         } else {
@@ -227,6 +289,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             // A board may start still and come to act with time later (a button held, a piece set going).
             node.timed = reading.timed;
             result_.timed = result_.timed || reading.timed;
+            node.cycles = cycles;
             nodes_.push_back(node);
             expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
@@ -240,7 +303,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
                 winner = child;
             }
         }
-        nodes_[index].child[static_cast<std::size_t>(m)] = static_cast<std::int32_t>(child);
+        nodes_[index].child[m] = static_cast<std::int32_t>(child);
         if (nodes_[child].flags == 0) at_ = child;
         // A win by as few swipes as this state's is a shortest one.
         if (solved && !options_.exhaustive && nodes_[winner].swipes <= nodes_[index].swipes) return;
@@ -318,6 +381,7 @@ void Search::run() {
     first.hash = root.hash;
     first.flags = static_cast<std::uint8_t>((root.won ? wonFlag : 0) | (root.lost ? lostFlag : 0));
     first.timed = root.timed;
+    first.cycles = cyclesOf(board_->time());
     nodes_.push_back(first);
     expanded_.push_back(false);
     seen_.emplace(root.hash, 0);
@@ -338,6 +402,10 @@ void Search::run() {
         if (nodes_.size() >= options_.stateBudget || outOfTime()) break;
         open_.pop_front();
         if (nodes_[next].flags != 0 || expanded_[next]) continue;
+        if (pastHorizon(next)) {
+            bounded_ = true;
+            continue;
+        }
         expanded_[next] = true;
         expand(next, solved, winner);
     }
@@ -351,8 +419,8 @@ void Search::run() {
     const std::size_t held = (used + block - 1) / block * block + 2 * (nodes_.size() / 8 + 1);
     result_.bytesPerState = held / std::max<std::size_t>(nodes_.size(), 1);
     if (failed_) return;
-    // Complete when every state was expanded (the last ones may be terminal).
-    result_.complete = true;
+    // Complete when every state was expanded (the last ones may be terminal) and the bounds left none out.
+    result_.complete = !bounded_;
     for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
         if (nodes_[n].flags == 0 && !expanded_[n]) result_.complete = false;
     }
@@ -395,20 +463,21 @@ SolveResult solve(const SolveOptions& options) {
         return result;
     }
     const ScratchFolder scratch("solve");
+    const auto started = std::chrono::steady_clock::now();
     if (options.enoughSwipes) {
-        Search quick(options, result, scratch.path(), false);
+        Search quick(options, result, scratch.path(), false, started);
         quick.run();
         if (!result.timed || (result.status == SolveResult::Status::Solved && result.swipes() <= *options.enoughSwipes)) {
             return result;
         }
         const std::uint64_t explored = result.explored;
         result = SolveResult{};
-        Search search(options, result, scratch.path(), true);
+        Search search(options, result, scratch.path(), true, started);
         search.run();
         result.explored += explored;
         return result;
     }
-    Search search(options, result, scratch.path(), true);
+    Search search(options, result, scratch.path(), true, started);
     search.run();
     return result;
 }

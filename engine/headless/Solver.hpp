@@ -21,7 +21,8 @@ struct SolveOptions {
     InputScript prefix;
     /// States the search may explore; 0 is refused.
     std::uint64_t stateBudget = 200000;
-    /// Seconds of real time the search may take; none: no limit.
+    /// Seconds of real time the whole solve may take (both searches where `enoughSwipes` asks for two); none: no
+    /// limit.
     std::optional<double> secondsBudget;
     /// Explore every state within the budget instead of stopping at the first win (for the difficulty report).
     bool exhaustive = false;
@@ -32,6 +33,11 @@ struct SolveOptions {
     /// the search first counts a wait as a move, which is quicker where a short solution needs few waits, and
     /// searches with waits free only when that finds none short enough.
     std::optional<std::size_t> enoughSwipes;
+    /// The game time the shipped solution plays for (its last line's time). With `enoughSwipes`, the waits-free
+    /// search of a board with timed pieces then expands no state later than this (and a short margin) and none
+    /// with more presses than enough: every moment of every piece's round is still tried, but only within the
+    /// time and the presses that a solution no longer than the shipped one needs.
+    std::optional<double> enoughSeconds;
 };
 
 struct SolveResult {

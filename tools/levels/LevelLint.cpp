@@ -25,10 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 using LP = sixrealms::LevelProgressionX;
 
-/// Frames a solution is replayed from the level's load, as long as the game's own solution replay plays it: far
-/// longer than any solution and the closing transition.
+/// Game time a solution is replayed for: at least as long as the game's own solution replay plays a shipped one,
+/// and as long as the script's last line and the closing transition after it take (a solver's solution may wait
+/// long between its presses).
 constexpr double replaySeconds = 20.0;
-constexpr int replayFrames = static_cast<int>(replaySeconds / engine::simulatedFrameSeconds + 0.5);
+constexpr double replayMarginSeconds = 10.0;
+
+int replayFrames(const std::optional<engine::InputScript>& solution) {
+    const double last = solution ? lastLineTime(*solution) : 0.0;
+    const double seconds = std::max(replaySeconds, last + replayMarginSeconds);
+    return static_cast<int>(seconds / engine::simulatedFrameSeconds + 0.5);
+}
 constexpr const char* languages[] = {"en", "fr"};
 
 class Language {
@@ -157,7 +164,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
             return;
         }
         if (solution) {
-            board->runUntilLeft(replayFrames);
+            board->runUntilLeft(replayFrames(solution));
         } else {
             board->settle();
         }
@@ -180,7 +187,10 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     engine::SolveOptions solve;
     solve.run = run;
     solve.stateBudget = options.solverBudget;
-    if (solution) solve.enoughSwipes = swipeCount(*solution);
+    if (solution) {
+        solve.enoughSwipes = swipeCount(*solution);
+        solve.enoughSeconds = lastLineTime(*solution);
+    }
     solve.secondsBudget = options.solverSeconds;
     engine::SolveResult result;
     {
@@ -215,6 +225,12 @@ std::size_t swipeCount(const engine::InputScript& script) {
     return static_cast<std::size_t>(std::count_if(script.events.begin(), script.events.end(), [](const auto& e) {
         return e.event.action == engine::PointerAction::Down;
     }));
+}
+
+double lastLineTime(const engine::InputScript& script) {
+    double last = script.events.empty() ? 0.0 : script.events.back().time;
+    if (!script.keys.empty()) last = std::max(last, script.keys.back().time);
+    return last;
 }
 
 bool parseStates(const std::string& text, std::uint64_t& states) {

@@ -13,6 +13,8 @@ namespace leveltools {
 
 /// The swipes of a script: its presses, as a hand-written solution has one per move.
 std::size_t swipeCount(const engine::InputScript& script);
+/// The game time of a script's last line (0 for an empty script).
+double lastLineTime(const engine::InputScript& script);
 /// A number of states for --budget: a whole number above 0.
 bool parseStates(const std::string& text, std::uint64_t& states);
 /// The same for a tool's command line: what is wrong with the value, if anything.

@@ -53,14 +53,18 @@ protected:
         sixrealms::registerGameComponents();
     }
 
+    /// With `shipped`, a solution no longer than that script will do (as the lint searches).
     static engine::SolveResult solveIn(const fs::path& assets, const std::string& scene, std::uint64_t budget = 5000,
-                                       bool walkBack = true, std::optional<std::size_t> enoughSwipes = std::nullopt) {
+                                       bool walkBack = true, const std::optional<engine::InputScript>& shipped = {}) {
         engine::SolveOptions options;
         options.run.assets = assets;
         options.run.scene = scene;
         options.stateBudget = budget;
         options.walkBack = walkBack;
-        options.enoughSwipes = enoughSwipes;
+        if (shipped) {
+            options.enoughSwipes = leveltools::swipeCount(*shipped);
+            options.enoughSeconds = leveltools::lastLineTime(*shipped);
+        }
         const engine::LogCapture quiet;
         return engine::solve(options);
     }
@@ -130,6 +134,8 @@ const std::set<std::string>& modelledLevels() {
         "LevelCave_11_Scene",
         "LevelCave_12_Scene",
         "LevelCave_13_Scene",
+        "LevelCave_14_Scene",
+        "LevelCave_15_Scene",
         "LevelDungeon_01_Scene",
         "LevelDungeon_02_Scene",
         "LevelSwamp_01_Scene",
@@ -188,10 +194,12 @@ TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsN
     ASSERT_FALSE(scenes.empty());
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
-        const std::size_t shipped = swipes(assets / "scenes" / (scene + ".solution"));
+        const engine::InputScript script =
+            std::get<engine::InputScript>(engine::loadInputScript(assets / "scenes" / (scene + ".solution")));
+        const std::size_t shipped = leveltools::swipeCount(script);
         const bool modelled = modelledLevels().count(scene) > 0;
         const std::uint64_t budget = modelled && !searchesLittle ? suiteBudget(scene) : 300;
-        const engine::SolveResult result = solveIn(assets, scene, budget, true, shipped);
+        const engine::SolveResult result = solveIn(assets, scene, budget, true, script);
         if (!modelled || (searchesLittle && result.status == Status::OutOfBudget)) {
             // Never claimed unsolvable, never inconsistent: solved, refused by name, or out of its small budget.
             if (result.status == Status::Solved || result.status == Status::OutOfBudget) continue;
@@ -414,6 +422,69 @@ TEST_F(LevelToolsTest, TheRegionsLintedTogetherAreEveryLevelOnce) {
     EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "LevelTundra_02_Scene"), 1);
     EXPECT_NE(leveltools::takeRegion("Parameters", both.regions), std::nullopt);
     EXPECT_NE(leveltools::takeRegion("forest", both.regions), std::nullopt);
+}
+
+/// A solution may wait long before its presses (a solver's waits are free): the lint replays it for as long as its
+/// last line and the closing transition after it take, not only the 20 s a shipped solution gets.
+TEST_F(LevelToolsTest, TheLintReplaysALateSolutionToItsEnd) {
+    const std::string level = "LevelForest_01_Scene";
+    const PlantedAssets copy("late");
+    const std::string moves[] = {"up", "up", "right", "right", "down", "right", "right", "right", "right", "down"};
+    struct Case {
+        const char* what;
+        double start;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"the first press at 25 s", 25.0, true},
+        {"the first press at 40 s", 40.0, true},
+        {"one move short, late", 25.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script = "screen 1920 1080\n";
+        const std::size_t count = std::size(moves) - (c.finishes ? 0 : 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            script += std::to_string(c.start + 0.5 * static_cast<double>(i)) + " swipe 960 540 " + moves[i] + " 200\n";
+        }
+        copy.write(copy.solution(level), script);
+        leveltools::LintOptions options;
+        options.assets = copy.root();
+        options.scenes = {level};
+        options.solverBudget = 1;
+        options.budgetIsNote = true;
+        std::string faults;
+        for (const leveltools::LintFinding& f : leveltools::lintLevels(options)) {
+            if (f.fault) faults += f.message + "\n";
+        }
+        if (c.finishes) {
+            EXPECT_EQ(faults, "");
+        } else {
+            EXPECT_NE(faults.find("the solution does not finish the level"), std::string::npos) << faults;
+        }
+    }
+}
+
+/// Looking for a solution no longer than the shipped one, the search counts no state past its presses (nor, with
+/// waits free, past its time and a margin): too few presses for the level is "no solution within the budget",
+/// never a longer solution and never "unsolvable".
+TEST_F(LevelToolsTest, ASearchForNoMoreThanTheShippedPressesStaysWithinThem) {
+    const fs::path assets = SIXREALMS_ASSET_DIR;
+    const std::string scene = "LevelDesert_01_Scene";  // seven tiles to the sheriff, a spike on the way
+    const engine::InputScript shipped =
+        std::get<engine::InputScript>(engine::loadInputScript(assets / "scenes" / (scene + ".solution")));
+    const engine::SolveResult enough = solveIn(assets, scene, 5000, true, shipped);
+    ASSERT_EQ(enough.status, Status::Solved) << enough.error;
+    EXPECT_LE(enough.swipes(), leveltools::swipeCount(shipped));
+
+    engine::InputScript fewer = shipped;
+    while (fewer.events.back().event.action != engine::PointerAction::Down) fewer.events.pop_back();
+    fewer.events.pop_back();  // six presses for seven tiles
+    ASSERT_EQ(leveltools::swipeCount(fewer), 6u);
+    const engine::SolveResult tooFew = solveIn(assets, scene, 5000, true, fewer);
+    EXPECT_EQ(tooFew.status, Status::OutOfBudget) << tooFew.swipes() << " presses";
+    EXPECT_FALSE(tooFew.complete);
+    EXPECT_TRUE(tooFew.moves.empty());
 }
 
 /// The sanitizer build's lint: a level not solved within its small budget is a note there, never hidden otherwise.
