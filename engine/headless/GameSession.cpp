@@ -58,7 +58,11 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
 
     world_ = std::make_unique<World>();
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
-    world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
+    // A level tool's run starts from the progress it sets and leaves nothing for anyone to read: its store stays
+    // in memory (a save would sync a file for nothing at every win the search meets).
+    world_->setPreferences(options.levelTool
+                               ? std::make_shared<PreferenceStore>(PreferenceStore::MemoryOnly{})
+                               : std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
     if (options.startingPreferences) options.startingPreferences(*world_->preferences());
     // Headless and screenshot runs have no player watching: they open no web page and press no button.
     const bool unattended = options.headless || options.screenshot.has_value();
