@@ -66,7 +66,9 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     if (options.startingPreferences) options.startingPreferences(*world_->preferences());
     // Headless and screenshot runs have no player watching: they open no web page and press no button.
     const bool unattended = options.headless || options.screenshot.has_value();
-    auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
+    // The level tools open the same level over and over: their runs share what is parsed of the assets folder.
+    auto loader = options.levelTool ? SceneLoader::shared(options.assets)
+                                    : std::make_shared<SceneLoader>(AssetFiles(options.assets));
     // The window still shows a scene whose pieces name files that cannot serve (each piece reports its own);
     // the other runs refuse it.
     loader->setChecksNamedAssets(unattended);

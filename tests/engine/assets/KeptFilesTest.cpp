@@ -82,5 +82,39 @@ TEST_F(KeptFilesTest, ASceneEditedOnDiskBetweenTwoLoadsBuildsAsEdited) {
     EXPECT_NE(root("Table"), nullptr);
 }
 
+TEST_F(KeptFilesTest, TheSharedLoaderServesRunAfterRunAndReadsWhatChangedOnDiskAgain) {
+    write("build-list.json", R"({"scenes": ["scenes/Room.json"]})");
+    fs::create_directories(folder / "prefabs");
+    write("prefabs/Seat.json", R"({"name": "Chair"})");
+    write("scenes/Room.json", R"({"scene": "Room", "objects": [{"prefab": "prefabs/Seat.json"}]})");
+    const std::shared_ptr<engine::SceneLoader> first = engine::SceneLoader::shared(folder);
+    const auto loadRoom = [&](const std::shared_ptr<engine::SceneLoader>& source, const char* expected) {
+        engine::World fresh;
+        fresh.setSceneSource(source);
+        std::string failure;
+        ASSERT_TRUE(fresh.loadSceneNow("Room", &failure)) << failure;
+        ASSERT_EQ(fresh.roots().size(), 1u);
+        EXPECT_EQ(fresh.roots().front()->name(), expected);
+    };
+    loadRoom(first, "Chair");
+    loadRoom(engine::SceneLoader::shared(folder), "Chair");
+    EXPECT_EQ(engine::SceneLoader::shared(folder), first);  // one loader, run after run
+
+    // A prefab edited between two runs: the next run builds it as edited, from the same loader.
+    write("prefabs/Seat.json", R"({"name": "Bench"})");
+    const std::shared_ptr<engine::SceneLoader> again = engine::SceneLoader::shared(folder);
+    EXPECT_EQ(again, first);
+    loadRoom(again, "Bench");
+
+    // The build list edited: the next run reads it again.
+    write("build-list.json", R"({"scenes": ["scenes/Room.json", "scenes/Hall.json"]})");
+    EXPECT_EQ(engine::SceneLoader::shared(folder)->buildList().size(), 2u);
+    fs::remove(folder / "build-list.json");
+    EXPECT_TRUE(engine::SceneLoader::shared(folder)->buildList().empty());
+
+    // Another assets folder gets a loader of its own.
+    EXPECT_NE(engine::SceneLoader::shared(folder / "scenes"), first);
+}
+
 }  // namespace
 }  // namespace enginetest
