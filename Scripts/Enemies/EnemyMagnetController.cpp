@@ -115,6 +115,18 @@ void EnemyMagnetController::pull() {
     tryPullStep({0.0f, signs.y}, false);
 }
 
+bool EnemyMagnetController::actsOnItsOwn() const {
+    switch (State) {
+        case EnemyMagnetState::Waiting: return stickHeld();
+        // A pull always does something: a move, or (on the hero's row or column, or against a closed tile) back
+        // to waiting.
+        case EnemyMagnetState::Magnetic:
+        case EnemyMagnetState::Slowdown:
+        case EnemyMagnetState::Locked: return true;
+    }
+    return false;
+}
+
 bool EnemyMagnetController::tryPullStep(engine::Vector2 direction, bool horizontal) {
     CurrentDirection = direction;
     if (tileClosed(position() + CurrentDirection)) {
@@ -161,6 +173,9 @@ engine::Routine EnemyMagnetController::MoveToDirection(engine::Vector2 direction
 void EnemyMagnetController::addBoardState(engine::BoardHash& hash) const {
     EnemyController::addBoardState(hash);
     hash.add(static_cast<int>(State));
+    // Waiting, the enemy reads nothing of its own before activation sets its tile time, momentum and first move
+    // afresh (its remembered axis is cleared on the way, its heading set before a move).
+    if (State == EnemyMagnetState::Waiting) return;
     hash.add(CurrentDirection);
     hash.add(moveTime_);
     hash.add(moveStack_);

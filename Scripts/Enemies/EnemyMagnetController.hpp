@@ -28,9 +28,14 @@ enum class EnemyMagnetState : int { Waiting = 0, Magnetic = 1, Slowdown = 2, Loc
 /// hero (a `Fangunt`: away from him), each completed tile faster than the last down to 0.05 s, every tile at that
 /// floor stored as momentum. Once the stick is lowered it coasts on along its heading, spending the momentum, then
 /// slowing tile by tile and turning at walls, until its tile time is back at 0.5 s and it waits again. Following
-/// enemies and enemy walls close a tile to it. A move in progress holds the state `Locked`. On the level tools'
-/// board it is timed while it is not `Waiting` (or the stick is up): its state, heading, tile time, momentum and
-/// the tile it glides to, with the phase, tell its boards apart.
+/// enemies and enemy walls close a tile to it. A move in progress holds the state `Locked`.
+///
+/// On the level tools' board, while the stick is up and the enemy acts (it is drawn, or it is activated next), it
+/// is timed: the player chooses when to lower the stick. Once the stick is down, an enemy that still acts (a move
+/// running, a pull left over, coasting) goes on alone to a stop, as a slide does: the board is busy until then,
+/// and the player's next move comes once it waits again. Its state, heading, tile time, momentum and the tile it
+/// glides to, with the phase, tell its boards apart; a waiting enemy is its state alone, as activation sets all
+/// the rest afresh.
 class EnemyMagnetController : public EnemyController {
 public:
     static void describe(engine::Fields<EnemyMagnetController>& f) {
@@ -57,7 +62,8 @@ public:
     void RefreshSprite();
 
     void addBoardState(engine::BoardHash& hash) const override;
-    bool boardTimed() const override { return State != EnemyMagnetState::Waiting || stickHeld(); }
+    bool boardTimed() const override { return stickHeld() && actsOnItsOwn(); }
+    bool boardBusy() const override { return !stickHeld() && actsOnItsOwn(); }
 
     // Runtime state, for tests and the dumps.
     float moveTime() const { return moveTime_; }
@@ -80,6 +86,8 @@ private:
     /// then waits).
     bool tryPullStep(engine::Vector2 direction, bool horizontal);
     bool tileClosed(engine::Vector2 tile) const;
+    /// The next physics steps change the enemy without the hero or the stick moving.
+    bool actsOnItsOwn() const;
 
     engine::Routine MoveToDirection(engine::Vector2 direction);
     /// The tile time once a move has ended, by the held or lowered stick.

@@ -175,7 +175,6 @@ std::optional<engine::Vector2> holdButton(const engine::World& world) {
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
         {"kings and queens", has<Royal>},
-        {"the magic stick", has<MagicStickButtonScript>},
     };
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {

@@ -31,6 +31,8 @@ struct Node {
     std::uint16_t swipes = 0;
     BoardMove move = BoardMove::Wait;
     std::uint8_t flags = 0;
+    /// Some piece of the board acts as time passes here: waiting is a move worth trying.
+    bool timed = false;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
         none.fill(noChild);
@@ -172,7 +174,7 @@ bool Search::walk(std::uint32_t target) {
 bool Search::reach(std::uint32_t target) {
     if (at_ == target) return true;
     // Walking back is exact only where the clock is no part of the board; a timed board always reloads.
-    if (at_ && !result_.timed && options_.walkBack) {
+    if (at_ && !nodes_[*at_].timed && !nodes_[target].timed && options_.walkBack) {
         const std::uint32_t ancestor = commonAncestor(*at_, target);
         const int steps = (nodes_[*at_].depth - nodes_[ancestor].depth) + (nodes_[target].depth - nodes_[ancestor].depth);
         if (steps <= nodes_[target].depth + reloadCostInMoves && walk(target)) return true;
@@ -181,11 +183,16 @@ bool Search::reach(std::uint32_t target) {
 }
 
 void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
-    for (int m = 0; m < boardMoveCount && !failed_; ++m) {
+    // Wait goes last: the state it leads to is taken next (waiting is free), and the world already stands there.
+    constexpr std::array<BoardMove, boardMoveCount> order{BoardMove::Up,    BoardMove::Down, BoardMove::Left,
+                                                          BoardMove::Right, BoardMove::Hold, BoardMove::Release,
+                                                          BoardMove::Wait};
+    for (const BoardMove move : order) {
+        if (failed_) return;
+        const int m = static_cast<int>(move);
         if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
         if (!reach(index)) return;
-        const auto move = static_cast<BoardMove>(m);
-        if (!board_->offers(move, result_.timed)) continue;
+        if (!board_->offers(move, nodes_[index].timed)) continue;
         // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
         const bool costs = board_->presses(move) || (move == BoardMove::Wait && !waitsFree_ && !board_->steering());
         const BoardReading reading = board_->play(move);
@@ -217,6 +224,9 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             node.move = move;
             node.flags = static_cast<std::uint8_t>((reading.won ? wonFlag : 0) | (reading.lost ? lostFlag : 0) |
                                                    (stuck ? stuckFlag : 0));
+            // A board may start still and come to act with time later (a button held, a piece set going).
+            node.timed = reading.timed;
+            result_.timed = result_.timed || reading.timed;
             nodes_.push_back(node);
             expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
@@ -307,6 +317,7 @@ void Search::run() {
     Node first;
     first.hash = root.hash;
     first.flags = static_cast<std::uint8_t>((root.won ? wonFlag : 0) | (root.lost ? lostFlag : 0));
+    first.timed = root.timed;
     nodes_.push_back(first);
     expanded_.push_back(false);
     seen_.emplace(root.hash, 0);

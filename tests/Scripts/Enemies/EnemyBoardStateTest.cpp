@@ -40,6 +40,7 @@ TEST(EnemyBoardStateTest, BoardsThatDifferOnlyInAnEnemysHeadingStateOrPhaseHashA
         double seconds;  // run before the first reading
         std::function<void(EnemyBoard&)> change;
         bool timed;
+        bool busy = false;
     };
     const Case cases[] = {
         {"a runner's heading, in its start-up hold", {"#######", "#..b..#", "#######"}, 0.5,
@@ -65,12 +66,11 @@ TEST(EnemyBoardStateTest, BoardsThatDifferOnlyInAnEnemysHeadingStateOrPhaseHashA
         {"a demon's heading", {"#######", "#..D..#", "#######"}, 2.0,
          [](EnemyBoard& b) { b.component<EnemyFollowingController>("Enemies/Demon").CurrentDirection = {-1, 0}; },
          false},
-        {"a mushroom's heading, at rest", {"#######", "#..m..#", "#######"}, 0.5,
-         [](EnemyBoard& b) { b.component<EnemyMagnetController>("Enemies/Mushroom").CurrentDirection = {-1, 0}; },
-         false},
-        {"a mushroom's state: coasting, it acts as time passes", {"#######", "#..m..#", "#######"}, 0.5,
+        // (A waiting mushroom's heading is no part of the board: EnemyMagnetControllerTest plays both.)
+        {"a mushroom's state: coasting, it goes on alone and the board is busy", {"#######", "#..m..#", "#######"},
+         0.5,
          [](EnemyBoard& b) { b.component<EnemyMagnetController>("Enemies/Mushroom").State = EnemyMagnetState::Slowdown; },
-         true},
+         false, true},
         {"a warlock's count of moves before its pause", {"#######", "#..w..#", "#######"}, 0.5,
          [](EnemyBoard& b) { b.component<EnemyPairingController>("Enemies/EnemyPairingMain").MovementCounter += 1; },
          true},
@@ -86,6 +86,7 @@ TEST(EnemyBoardStateTest, BoardsThatDifferOnlyInAnEnemysHeadingStateOrPhaseHashA
         const engine::BoardReading second = read(board);
         EXPECT_NE(second.hash, first.hash);
         EXPECT_EQ(second.timed, c.timed);
+        EXPECT_EQ(second.busy, c.busy);
         // Every enemy says its phase: the game time is never part of the board.
         EXPECT_FALSE(second.clocked);
     }

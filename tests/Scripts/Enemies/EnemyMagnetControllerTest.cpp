@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Scripts/Enemies/EnemyMagnetController.hpp"
+#include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Scenes/MagicStickButtonScript.hpp"
+#include "engine/headless/BoardState.hpp"
 #include "tests/Scripts/Player/HeroBoard.hpp"
 
 namespace enemytest {
@@ -47,6 +49,13 @@ struct MagnetBoard : HeroBoard {
     Vector2 stickCentre() { return *MagicStickButtonScript::screenCentre(fixture.world); }
     void holdStick() { fixture.pointerDown(stickCentre(), 0); }
     void lowerStick() { fixture.pointerUp(stickCentre(), 0); }
+    /// The stick pressed or let go within one physics step, so that boards of different histories keep in step.
+    void stickInStep(engine::PointerAction action) {
+        fixture.world.queuePointerEvent({action, stickCentre(), 0});
+        fixture.physicsStep();
+    }
+    /// The board as the level tools read it, the frame's place in the cycle held fixed.
+    engine::BoardReading reading() { return engine::readBoard(fixture.world, 0); }
 
     /// Runs physics steps until `count` more tile moves have ended, a move ends in `Waiting`, or the time runs
     /// out, calling `atEnd` after each with the move's number (from 1).
@@ -254,6 +263,125 @@ TEST(EnemyMagnetControllerTest, APulledEnemyKeepsTheAxisOfItsLastMoveAndLeavesTh
         ASSERT_EQ(moves.size(), c.ends.size()) << c.name;
         for (std::size_t k = 0; k < moves.size(); ++k) EXPECT_EQ(moves[k].end, c.ends[k]) << c.name << ", move " << k + 1;
     }
+}
+
+/// Runs physics steps until `done` holds, at most `limit` of them; false when it never did.
+template <class Done>
+bool stepUntil(MagnetBoard& board, Done done, int limit = 400) {
+    for (int i = 0; i < limit && !done(); ++i) board.fixture.physicsStep();
+    return done();
+}
+
+/// Everything the mushroom does, step by step, while the stick is held for `held` steps and then lowered.
+struct Played {
+    std::vector<Vector2> positions;
+    std::vector<EnemyMagnetState> states;
+    std::vector<float> moveTimes;
+    bool operator==(const Played&) const = default;
+};
+
+Played play(MagnetBoard& board, int held, int steps) {
+    Played played;
+    board.stickInStep(engine::PointerAction::Down);
+    for (int step = 1; step < steps; ++step) {
+        if (step == held) board.stickInStep(engine::PointerAction::Up);
+        else board.fixture.physicsStep();
+        played.positions.push_back(board.magnetPosition());
+        played.states.push_back(board.magnet().State);
+        played.moveTimes.push_back(board.magnet().moveTime());
+    }
+    return played;
+}
+
+TEST(EnemyMagnetControllerTest, OnTheBoardTheHeldStickTellsBoardsApartAndAMushroomLeftToItselfKeepsTheBoardBusy) {
+    MagnetBoard idle;
+    MagnetBoard held;
+    MagnetBoard lowered;
+    for (MagnetBoard* board : {&idle, &held, &lowered}) ASSERT_TRUE(board->loadMagnet(longRow, EnemyMagnetType::Fungant));
+    EXPECT_EQ(held.reading().hash, idle.reading().hash) << "two loads of the same board";
+    EXPECT_FALSE(held.reading().timed) << "a waiting mushroom with the stick down does nothing as time passes";
+
+    // The stick goes up: before the mushroom has stirred, only the stick tells the boards apart.
+    held.stickInStep(engine::PointerAction::Down);
+    lowered.stickInStep(engine::PointerAction::Down);
+    idle.fixture.physicsStep();
+    EXPECT_EQ(held.magnet().State, EnemyMagnetState::Waiting);
+    EXPECT_NE(held.reading().hash, idle.reading().hash);
+    for (int step = 0; step < 10; ++step) {
+        held.fixture.physicsStep();
+        lowered.fixture.physicsStep();
+    }
+    ASSERT_EQ(held.magnet().State, EnemyMagnetState::Locked);
+    EXPECT_EQ(held.reading().hash, lowered.reading().hash) << "held alike since the same step";
+    const engine::BoardReading drawn = held.reading();
+    EXPECT_TRUE(drawn.timed) << "drawn: the player chooses when to lower the stick";
+    EXPECT_FALSE(drawn.busy);
+
+    // Lowered in the middle of the tile: the same positions, another board, and another end of that tile.
+    lowered.stickInStep(engine::PointerAction::Up);
+    held.fixture.physicsStep();
+    EXPECT_EQ(held.magnetPosition(), lowered.magnetPosition());
+    EXPECT_NE(held.reading().hash, lowered.reading().hash);
+    EXPECT_TRUE(lowered.reading().busy) << "the tile is finished alone";
+    EXPECT_FALSE(lowered.reading().timed);
+    ASSERT_TRUE(stepUntil(held, [&] { return held.magnet().State != EnemyMagnetState::Locked; }));
+    ASSERT_TRUE(stepUntil(lowered, [&] { return lowered.magnet().State != EnemyMagnetState::Locked; }));
+    EXPECT_EQ(held.magnet().moveTime(), 0.46f) << "held to the end of the tile, the next one is faster";
+    EXPECT_EQ(held.magnet().State, EnemyMagnetState::Magnetic);
+    EXPECT_EQ(lowered.magnet().moveTime(), 0.5f) << "lowered before it, the mushroom stops there";
+    EXPECT_EQ(lowered.magnet().State, EnemyMagnetState::Waiting);
+    EXPECT_FALSE(lowered.reading().busy);
+    EXPECT_FALSE(lowered.reading().timed);
+
+    // Lowered after some tiles it coasts on alone: busy the whole way, then still again.
+    held.lowerStick();
+    int busyFrames = 0;
+    ASSERT_TRUE(stepUntil(held, [&] {
+        if (held.reading().busy) ++busyFrames;
+        return held.magnet().State == EnemyMagnetState::Waiting;
+    }));
+    EXPECT_GT(busyFrames, 20);
+    EXPECT_EQ(held.magnetPosition(), Vector2(5.0f, 1.0f))
+        << "one tile drawn, one more by the pull it was deciding, then two coasted (0.478 s, 0.496 s: 0.5 s)";
+    EXPECT_FALSE(held.reading().busy);
+}
+
+TEST(EnemyMagnetControllerTest, AWaitingMushroomIsItsStateAloneOnTheBoardAndWhatThatLeavesOutPlaysTheSame) {
+    // A big mushroom drawn one tile against an enemy wall falls back to waiting; let go there, it keeps its heading
+    // and the first-move flag of that pull. A fresh one put on the same tile, facing the other way, has neither.
+    const std::vector<std::string> rows{"##########", "#.......H#", "##########", "#M.W.....#", "##########"};
+    MagnetBoard pulled;
+    MagnetBoard fresh;
+    ASSERT_TRUE(pulled.loadMagnet(rows, EnemyMagnetType::Fungiant));
+    ASSERT_TRUE(fresh.loadMagnet(rows, EnemyMagnetType::Fungiant));
+    pulled.stickInStep(engine::PointerAction::Down);
+    ASSERT_TRUE(stepUntil(pulled, [&] { return pulled.magnetPosition() == Vector2(2.0f, 1.0f) &&
+                                               pulled.magnet().State == EnemyMagnetState::Waiting; }));
+    pulled.stickInStep(engine::PointerAction::Up);
+    ASSERT_TRUE(stepUntil(pulled, [&] { return pulled.magnet().State == EnemyMagnetState::Waiting; }));
+    fresh.fixture.object("Enemies/EnemyMagnet").setPosition(Vector2(2.0f, 1.0f));
+    fresh.magnet().CurrentDirection = {-1.0f, 0.0f};
+    fresh.fixture.physicsStep();
+    ASSERT_TRUE(pulled.magnet().isFirst());
+    ASSERT_FALSE(fresh.magnet().isFirst());
+    ASSERT_EQ(pulled.magnet().CurrentDirection, Vector2(1.0f, 0.0f));
+    EXPECT_EQ(pulled.reading().hash, fresh.reading().hash);
+
+    // The wall goes (on both boards alike): held, both are drawn and let go the same way, step by step.
+    for (MagnetBoard* board : {&pulled, &fresh}) {
+        for (auto* wall : board->fixture.world.findComponents<sixrealms::EnemyWallController>()) {
+            if (wall->gameObject().position().xy() == Vector2(3.0f, 1.0f)) wall->gameObject().setPosition(Vector2(7.0f, 1.0f));
+        }
+    }
+    const Played a = play(pulled, 40, 200);
+    const Played b = play(fresh, 40, 200);
+    EXPECT_EQ(a, b);
+    // Drawn toward the hero and let go, it coasts on to the wall, turns there and comes back to rest.
+    EXPECT_EQ(*std::max_element(a.positions.begin(), a.positions.end(),
+                                [](Vector2 p, Vector2 q) { return p.x < q.x; }),
+              Vector2(6.0f, 1.0f));
+    EXPECT_EQ(a.positions.back(), Vector2(3.0f, 1.0f));
+    EXPECT_EQ(a.states.back(), EnemyMagnetState::Waiting);
 }
 
 }  // namespace

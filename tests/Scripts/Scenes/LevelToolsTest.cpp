@@ -132,6 +132,16 @@ const std::set<std::string>& modelledLevels() {
         "LevelCave_13_Scene",
         "LevelDungeon_01_Scene",
         "LevelDungeon_02_Scene",
+        "LevelSwamp_01_Scene",
+        "LevelSwamp_02_Scene",
+        "LevelSwamp_03_Scene",
+        "LevelSwamp_04_Scene",
+        "LevelSwamp_05_Scene",
+        "LevelSwamp_06_Scene",
+        "LevelSwamp_07_Scene",
+        "LevelSwamp_08_Scene",
+        "LevelSwamp_09_Scene",
+        "LevelSwamp_10_Scene",
     };
     return levels;
 }
@@ -140,6 +150,8 @@ const std::set<std::string>& modelledLevels() {
 /// under a minute).
 const std::map<std::string, std::uint64_t>& largerBudgets() {
     static const std::map<std::string, std::uint64_t> budgets = {
+        // Two mushrooms, one drawn and one pushed by every hold, in a long row: about 13,000 states, 25 s.
+        {"LevelSwamp_07_Scene", 16000},
     };
     return budgets;
 }
