@@ -15,13 +15,6 @@ BoardRules& rules() {
     return instance;
 }
 
-/// The finaliser of splitmix64: every bit of the input reaches every bit of the output.
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 /// The pieces with a state of their own, found again only when the world changed shape.
 const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(const World& world) {
     static std::uint64_t serial = 0;
@@ -39,8 +32,6 @@ const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(c
 }
 
 }  // namespace
-
-void BoardHash::add(std::uint64_t value) { state_ = mix(state_ ^ mix(value + 0x9e3779b97f4a7c15ULL)); }
 
 void BoardHash::add(float value) {
     if (value == 0.0f) value = 0.0f;  // -0 is 0
@@ -63,8 +54,6 @@ void BoardHash::add(std::string_view text) {
     for (const char c : text) add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
 }
 
-std::uint64_t BoardHash::value() const { return mix(state_); }
-
 const BoardRules& boardRules() { return rules(); }
 
 void setBoardRules(BoardRules newRules) { rules() = std::move(newRules); }
@@ -75,7 +64,8 @@ namespace {
 BoardReading readWith(const World& world, std::int64_t frameOfScene, bool hashed) {
     const BoardRules& r = rules();
     BoardReading reading;
-    reading.board = r.isBoard && r.isBoard(world);
+    // Only the hashed reading says whether the scene is a board at all: a settling frame asks just the rest.
+    if (hashed) reading.board = r.isBoard && r.isBoard(world);
     BoardHash hash;
     if (hashed) {
         hash.add(world.activeSceneName());
