@@ -41,7 +41,10 @@ std::shared_ptr<SceneLoader> SceneLoader::shared(const std::filesystem::path& ro
     static std::shared_ptr<SceneLoader> loader;
     if (!loader || loader->files().root() != root) {
         loader = std::make_shared<SceneLoader>(AssetFiles(root));
+        loader->files().startRun();
     } else {
+        // A new run looks at the files again, and then reads each of them once.
+        loader->files().startRun();
         loader->forgetWhatChangedOnDisk();
     }
     return loader;

@@ -34,7 +34,8 @@ public:
 
     /// The process's loader of the assets folder on disk, shared by the runs that ask for it (the level tools open
     /// the same level many times over): what it keeps parsed (the build list, prefabs, scenes) serves every run
-    /// for as long as the files still read as the texts it was parsed from, which each call checks. One folder
+    /// for as long as the files still read as the texts it was parsed from, which each call checks. Each call
+    /// starts a run of its files (AssetFiles::startRun): until the next call, each file is read from disk once. One folder
     /// at a time: asking for another one starts a new loader.
     static std::shared_ptr<SceneLoader> shared(const std::filesystem::path& root);
     /// Drops what is parsed from files that no longer read as they did (the build list; the prefabs, and the

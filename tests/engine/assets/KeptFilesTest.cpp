@@ -116,5 +116,30 @@ TEST_F(KeptFilesTest, TheSharedLoaderServesRunAfterRunAndReadsWhatChangedOnDiskA
     EXPECT_NE(engine::SceneLoader::shared(folder / "scenes"), first);
 }
 
+TEST_F(KeptFilesTest, ARunReadsEachFileOnceAndTheNextRunReadsItAgain) {
+    write("scenes/Room.json", "first");
+    write("big.bin", std::string(32, 'x'));
+    AssetFiles files(folder);
+    files.startRun();
+    EXPECT_EQ(read(files, "scenes/Room.json"), "first");
+    EXPECT_FALSE(files.check("big.bin").has_value());
+
+    // Changed, or gone, in the middle of a run: the run goes on with what it found.
+    write("scenes/Room.json", "second");
+    fs::remove(folder / "big.bin");
+    EXPECT_EQ(read(files, "scenes/Room.json"), "first");
+    EXPECT_FALSE(files.check("big.bin").has_value());
+    // The limits still hold for what the run remembers.
+    EXPECT_EQ(files.check("big.bin", 16), "bigger than 16 bytes");
+    std::string text;
+    EXPECT_EQ(files.read("scenes/Room.json", text, 3), "bigger than 3 bytes");
+    // A file the run has not met yet is looked for on disk.
+    EXPECT_EQ(read(files, "scenes/Hall.json"), "error: no such file");
+
+    files.startRun();
+    EXPECT_EQ(read(files, "scenes/Room.json"), "second");
+    EXPECT_EQ(files.check("big.bin"), "no such file");
+}
+
 }  // namespace
 }  // namespace enginetest
