@@ -34,6 +34,8 @@ public:
     std::vector<BoxCollider*> overlapCircleAll(Vector2 centre, float radius, std::uint32_t layerMask);
     /// Colliders whose box contains the point (pointer hits), in no particular order.
     std::vector<BoxCollider*> collidersAtPoint(Vector2 point);
+    /// Whether collidersAtPoint would count this collider, as the proxies stand after sync().
+    bool holdsPoint(const BoxCollider& collider, Vector2 point) const;
 
     /// The physics update of a fixed step: brings boxes up to date and delivers trigger exits, then enters.
     void step();
