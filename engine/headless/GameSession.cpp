@@ -82,6 +82,7 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     }
     if (options.levelTool) {
         rewinds_ = false;
+        timesFrames_ = false;
         if (const auto& network = world_->services().network) {
             world_->services().network = std::make_shared<FixedNetworkReachability>(network->reachable());
         }
@@ -153,7 +154,7 @@ void GameSession::applyKey(const std::string& key) {
 }
 
 void GameSession::step(const std::vector<PointerEvent>& live) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = timesFrames_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     // Events reach the world in the frame whose time covers them, and are recorded with exactly that time.
     const double frameTime = nextFrameTime();
     // Keys act between frames: an undo reloads and replays the level before this frame runs.
@@ -180,9 +181,10 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
     if (rewinds_) rewind_.endFrame(*world_, frameEvents);
     // A key an on-screen button pressed acts now; it is not recorded, as the press that made it is.
     for (const std::string& key : world_->takeRequestedKeys()) applyKey(key);
+    ++profile_.frames;
+    if (!timesFrames_) return;
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    ++profile_.frames;
     profile_.totalMilliseconds += spent;
     profile_.slowestMilliseconds = std::max(profile_.slowestMilliseconds, spent);
 }
