@@ -1,7 +1,6 @@
 // BoardState.cpp: the board hash and the reading that combines the game's rules with the pieces' own states.
 #include "engine/headless/BoardState.hpp"
 
-#include <bit>
 #include <utility>
 
 #include "engine/scene/Component.hpp"
@@ -25,29 +24,13 @@ const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(c
         version = world.structureVersion();
         parts.clear();
         for (const Component* component : world.findComponents<Component>(true)) {
-            if (const auto* part = dynamic_cast<const BoardStatePart*>(component)) parts.emplace_back(component, part);
+            if (const auto* part = detail::asA<const BoardStatePart>(component)) parts.emplace_back(component, part);
         }
     }
     return parts;
 }
 
 }  // namespace
-
-void BoardHash::add(float value) {
-    if (value == 0.0f) value = 0.0f;  // -0 is 0
-    add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
-}
-
-void BoardHash::add(Vector2 value) {
-    add(value.x);
-    add(value.y);
-}
-
-void BoardHash::add(Vector3 value) {
-    add(value.x);
-    add(value.y);
-    add(value.z);
-}
 
 void BoardHash::add(std::string_view text) {
     add(static_cast<std::uint64_t>(text.size()));

@@ -2,6 +2,7 @@
 // lost or won. The game fills it in; the engine only combines what the pieces say.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,9 +24,19 @@ public:
     void add(std::uint64_t value) { state_ = mix(state_ ^ mix(value + 0x9e3779b97f4a7c15ULL)); }
     void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 2)); }
     void add(int value) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
-    void add(float value);
-    void add(Vector2 value);
-    void add(Vector3 value);
+    void add(float value) {
+        if (value == 0.0f) value = 0.0f;  // -0 is 0
+        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+    }
+    void add(Vector2 value) {
+        add(value.x);
+        add(value.y);
+    }
+    void add(Vector3 value) {
+        add(value.x);
+        add(value.y);
+        add(value.z);
+    }
     void add(std::string_view text);
     std::uint64_t value() const { return mix(state_); }
 

@@ -140,14 +140,21 @@ bool mayBeA(const C* component) {
     return is;
 }
 
-/// The component (or other object) as a T, or nullptr.
+/// The component (or other object) as a T, or nullptr. Once its class is known to be a T, a T that has the
+/// component's class as a plain base is reached by a static_cast (the cast dynamic_cast would find: the object
+/// holds one base of that class); other Ts by dynamic_cast.
 template <class T, class C>
 T* asA(C* component) {
     if (!component) return nullptr;
     if constexpr (std::is_base_of_v<T, C>) {
         return component;
     } else {
-        return mayBeA<T>(component) ? dynamic_cast<T*>(component) : nullptr;
+        if (!mayBeA<T>(component)) return nullptr;
+        if constexpr (requires { static_cast<T*>(component); }) {
+            return static_cast<T*>(component);
+        } else {
+            return dynamic_cast<T*>(component);
+        }
     }
 }
 

@@ -32,9 +32,9 @@ const std::vector<PointerRouter::Target>& PointerRouter::targets() const {
     for (GameObject* root : world_.roots()) {
         root->forEachInHierarchy([&](GameObject& object) {
             for (const auto& component : object.components()) {
-                if (const auto* element = dynamic_cast<const UIElement*>(component.get())) {
+                if (const auto* element = detail::asA<const UIElement>(component.get())) {
                     targets_.push_back({&object, component.get(), element, nullptr});
-                } else if (const auto* collider = dynamic_cast<const BoxCollider*>(component.get())) {
+                } else if (const auto* collider = detail::asA<const BoxCollider>(component.get())) {
                     targets_.push_back({&object, component.get(), nullptr, collider});
                 }
             }
