@@ -45,6 +45,15 @@ bool writeDump(const World& world, const std::string& target, std::ostream& out,
     return true;
 }
 
+/// A level tool's run is offline or online as the system said at the first such run of the process: every run
+/// of the process sees the same network, and the machine's interfaces are listed once, not at each run. A
+/// settings file's fixed answer is taken as it stands.
+bool levelToolReachable(const NetworkReachability& network) {
+    if (!dynamic_cast<const SystemNetworkReachability*>(&network)) return network.reachable();
+    static const bool system = network.reachable();
+    return system;
+}
+
 }  // namespace
 
 std::optional<std::string> GameSession::open(const RunOptions& options, int& status) {
@@ -84,7 +93,7 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
         rewinds_ = false;
         timesFrames_ = false;
         if (const auto& network = world_->services().network) {
-            world_->services().network = std::make_shared<FixedNetworkReachability>(network->reachable());
+            world_->services().network = std::make_shared<FixedNetworkReachability>(levelToolReachable(*network));
         }
     }
     assets_ = options.assets;
