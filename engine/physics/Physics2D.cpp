@@ -87,12 +87,12 @@ void Physics2D::syncCollider(BoxCollider& c) {
 
 void Physics2D::sync() {
     // Staged objects (a scene still being built) are not in the scene yet: they stay out until it is committed.
-    std::vector<BoxCollider*> pending;
-    pending.swap(dirty_);
-    for (BoxCollider* c : pending) {
+    syncing_.swap(dirty_);
+    for (BoxCollider* c : syncing_) {
         c->dirty_ = false;
         if (c->proxy_ != 0) syncCollider(*c);
     }
+    syncing_.clear();
 }
 
 RaycastHit2D Physics2D::rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask) {

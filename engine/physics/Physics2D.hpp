@@ -59,6 +59,7 @@ private:
     PhysicsWorld physicsWorld_;
     std::vector<BoxCollider*> colliders_;
     std::vector<BoxCollider*> dirty_;  // colliders whose proxy is out of date
+    std::vector<BoxCollider*> syncing_;  // the ones sync() is bringing up to date (kept for its room)
 };
 
 }  // namespace engine
