@@ -133,29 +133,42 @@ void ResourcesManager::setFramePacing() {
     world().clock().setTargetFrameRate(targetFrameRate);
 }
 
-void ResourcesManager::loadSprites(const engine::AssetFiles* files) {
-    spriteList_.clear();
-    std::size_t unreadable = 0;
-    std::string firstUnreadable = "no asset files to read them from";
+std::shared_ptr<const ResourcesManager::Sprites> ResourcesManager::readSprites(
+    const engine::AssetFiles* files, std::vector<std::pair<std::optional<std::string>, std::string>> indexes) {
+    auto sprites = std::make_shared<Sprites>();
+    sprites->indexes = std::move(indexes);
+    sprites->firstUnreadable = "no asset files to read them from";
     for (std::string_view folder : spriteFolders()) {
         const std::string path = std::string(resourcesFolder) + std::string(folder);
         std::optional<std::string> failure;
-        std::vector<std::string> problems;
-        if (files) failure = engine::SpriteFolder::load(*files, path, spriteList_, problems);
+        if (files) failure = engine::SpriteFolder::load(*files, path, sprites->list, sprites->problems);
         if (!files || failure) {
-            if (unreadable++ == 0 && failure) firstUnreadable = *failure;
+            if (sprites->unreadable++ == 0 && failure) sprites->firstUnreadable = *failure;
         }
-        for (const std::string& problem : problems) engine::Log::error(std::string(logPrefix) + problem);
     }
-    reportUnreadable("sprite folders", unreadable, spriteFolderCount, firstUnreadable);
-    indexSprites();
+    sprites->firstByName.reserve(sprites->list.size());
+    // emplace keeps the entry already there: the earliest sprite of a name stays its answer.
+    for (std::size_t i = 0; i < sprites->list.size(); ++i) sprites->firstByName.emplace(sprites->list[i].name, i);
+    return sprites;
 }
 
-void ResourcesManager::indexSprites() {
-    firstSpriteByName_.clear();
-    firstSpriteByName_.reserve(spriteList_.size());
-    // emplace keeps the entry already there: the earliest sprite of a name stays its answer.
-    for (std::size_t i = 0; i < spriteList_.size(); ++i) firstSpriteByName_.emplace(spriteList_[i].name, i);
+std::shared_ptr<const ResourcesManager::Sprites> ResourcesManager::spritesFor(const engine::AssetFiles* files) {
+    if (!files) return readSprites(files, {});
+    // What the folders hold is what their indexes say: the same texts (or the same failures) give the same list.
+    std::vector<std::pair<std::optional<std::string>, std::string>> indexes(spriteFolderCount);
+    for (std::size_t i = 0; i < spriteFolderCount; ++i) {
+        const std::string path = std::string(resourcesFolder) + std::string(spriteFolders()[i]);
+        indexes[i].first = files->read(engine::SpriteFolder::indexPath(path), indexes[i].second);
+    }
+    static std::shared_ptr<const Sprites> last;
+    if (!last || last->indexes != indexes) last = readSprites(files, std::move(indexes));
+    return last;
+}
+
+void ResourcesManager::loadSprites(const engine::AssetFiles* files) {
+    sprites_ = spritesFor(files);
+    for (const std::string& problem : sprites_->problems) engine::Log::error(std::string(logPrefix) + problem);
+    reportUnreadable("sprite folders", sprites_->unreadable, spriteFolderCount, sprites_->firstUnreadable);
 }
 
 void ResourcesManager::loadControllers(const engine::AssetFiles* files) {
@@ -178,8 +191,8 @@ void ResourcesManager::loadControllers(const engine::AssetFiles* files) {
 }
 
 const engine::SpriteAsset* ResourcesManager::findSprite(std::string_view name) const {
-    const auto it = firstSpriteByName_.find(std::string(name));
-    if (it != firstSpriteByName_.end()) return &spriteList_[it->second];
+    const auto it = sprites_->firstByName.find(std::string(name));
+    if (it != sprites_->firstByName.end()) return &sprites_->list[it->second];
     if (missedLookups_++ == 0) firstMissedName_ = name;
     return nullptr;
 }

@@ -74,7 +74,7 @@ public:
     /// one error line naming the file) when the image is missing or not a PNG. Loading opens no image.
     std::optional<engine::PngHeader> spriteSize(const engine::SpriteAsset& sprite) const;
     /// Every sprite of the folders, in load order.
-    const std::vector<engine::SpriteAsset>& spriteList() const { return spriteList_; }
+    const std::vector<engine::SpriteAsset>& spriteList() const { return sprites_->list; }
     /// The enemy controllers that loaded, in load order.
     const std::vector<std::shared_ptr<const engine::AnimatorController>>& timeAnimatorControllerList() const {
         return timeAnimatorControllerList_;
@@ -84,12 +84,27 @@ private:
     void becomeInstance();
     void setFramePacing();
     void loadSprites(const engine::AssetFiles* files);
-    void indexSprites();
     void loadControllers(const engine::AssetFiles* files);
 
-    std::vector<engine::SpriteAsset> spriteList_;
-    /// Name -> place of its first sprite in spriteList_; built once, after loading.
-    std::unordered_map<std::string, std::size_t> firstSpriteByName_;
+    /// The sprites of the folders and their index by name, with what reading the folders' indexes gave.
+    struct Sprites {
+        /// Per folder: why its index could not be read, or its text.
+        std::vector<std::pair<std::optional<std::string>, std::string>> indexes;
+        std::vector<engine::SpriteAsset> list;
+        /// Name -> place of its first sprite in the list; built once, after loading.
+        std::unordered_map<std::string, std::size_t> firstByName;
+        /// The error lines loading gave, and the folders that could not be read.
+        std::vector<std::string> problems;
+        std::size_t unreadable = 0;
+        std::string firstUnreadable;
+    };
+    /// Every catalogue of the process whose folders' indexes read the same shares one list: a level tool opens a
+    /// level in a fresh world hundreds of times.
+    static std::shared_ptr<const Sprites> spritesFor(const engine::AssetFiles* files);
+    static std::shared_ptr<const Sprites> readSprites(const engine::AssetFiles* files,
+                                                      std::vector<std::pair<std::optional<std::string>, std::string>> indexes);
+
+    std::shared_ptr<const Sprites> sprites_ = std::make_shared<const Sprites>();
     std::vector<std::shared_ptr<const engine::AnimatorController>> timeAnimatorControllerList_;
     /// Kept by the const lookups so that tests and tools can see a name the assets lack.
     mutable std::size_t missedLookups_ = 0;

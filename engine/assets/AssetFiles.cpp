@@ -221,7 +221,58 @@ std::optional<std::string> checkPart(std::string_view part) {
 
 }  // namespace
 
+struct AssetFiles::RunFiles {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, std::size_t, std::less<>> sizes;
+};
+
 AssetFiles::AssetFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+void AssetFiles::startRun() { run_ = std::make_shared<RunFiles>(); }
+
+std::optional<std::string> AssetFiles::readInRun(std::string_view path, std::size_t limit, std::string& text) const {
+    {
+        const std::lock_guard lock(run_->mutex);
+        if (const auto it = run_->texts.find(path); it != run_->texts.end()) {
+            if (it->second.size() > limit) return tooBigMessage(limit);
+            text = it->second;
+            return std::nullopt;
+        }
+    }
+    if (auto problem = readFromDisk(path, limit, text)) return problem;
+    // Sounds and pictures are read again each time, as they are outside a run.
+    if (text.size() > maximumKeptBytes) return std::nullopt;
+    const std::lock_guard lock(run_->mutex);
+    run_->texts.try_emplace(std::string(path), text);
+    return std::nullopt;
+}
+
+std::optional<std::string> AssetFiles::checkInRun(std::string_view path, std::size_t limit) const {
+    std::optional<std::size_t> size;
+    {
+        const std::lock_guard lock(run_->mutex);
+        if (const auto it = run_->texts.find(path); it != run_->texts.end()) size = it->second.size();
+        if (const auto it = run_->sizes.find(path); !size && it != run_->sizes.end()) size = it->second;
+    }
+    if (size) {
+        if (*size > limit) return tooBigMessage(limit);
+        return std::nullopt;
+    }
+    const std::filesystem::path named = *root_ / std::filesystem::path(path);
+    OpenFile file;
+    std::size_t found = 0;
+    if (auto problem = openOnDisk(*root_, path, std::numeric_limits<std::size_t>::max(), file, found)) {
+        return problem;
+    }
+    KeptFiles::instance().keep(named, file.fd(), nullptr);
+    {
+        const std::lock_guard lock(run_->mutex);
+        run_->sizes.try_emplace(std::string(path), found);
+    }
+    if (found > limit) return tooBigMessage(limit);
+    return std::nullopt;
+}
 
 bool AssetFiles::rememberRecentFilesForTests(bool remember) { return std::exchange(rememberRecentFiles, remember); }
 
@@ -269,6 +320,7 @@ std::optional<std::string> AssetFiles::read(std::string_view path, std::string& 
         return std::nullopt;
     }
     if (!root_) return "no such file";
+    if (run_) return readInRun(path, limit, text);
     return readFromDisk(path, limit, text);
 }
 
@@ -279,6 +331,7 @@ std::optional<std::string> AssetFiles::check(std::string_view path, std::size_t 
         return std::nullopt;
     }
     if (!root_) return "no such file";
+    if (run_) return checkInRun(path, limit);
     const std::filesystem::path named = *root_ / std::filesystem::path(path);
     KeptFiles& kept = KeptFiles::instance();
     if (kept.find(named, limit, nullptr)) return std::nullopt;

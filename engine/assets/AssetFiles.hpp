@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ public:
     /// Changes whenever a file is added or removed in memory, so readers know their parsed copies are stale.
     std::uint64_t version() const { return version_; }
 
+    /// For the level tools, whose run loads its level again and again: from now on, until the next call, a file of
+    /// the disk read or checked once is answered from memory without a look at the disk (the first answer holds
+    /// for the rest of the run); the next call starts another run, which looks at the files again.
+    void startRun();
+
     /// Test seam only; the game never sets it. True: files changed a moment ago are remembered too (so that a test
     /// can change a remembered file). Returns the setting it replaces.
     static bool rememberRecentFilesForTests(bool remember);
@@ -76,8 +82,14 @@ private:
     std::optional<std::string> readFromDisk(std::string_view path, std::size_t limit, std::string& text) const;
     std::optional<std::string> readStartFromDisk(std::string_view path, std::size_t count, std::string& bytes) const;
 
+    /// What a run found good on disk, once startRun was called: the texts read, and the sizes of files checked.
+    struct RunFiles;
+    std::optional<std::string> readInRun(std::string_view path, std::size_t limit, std::string& text) const;
+    std::optional<std::string> checkInRun(std::string_view path, std::size_t limit) const;
+
     std::optional<std::filesystem::path> root_;
     std::map<std::string, std::string, std::less<>> overlay_;
+    std::shared_ptr<RunFiles> run_;
     std::uint64_t version_ = 0;
 };
 

@@ -40,7 +40,16 @@ std::optional<PrefabLibrary::Failure> PrefabLibrary::loadForField(std::string_vi
 
 void PrefabLibrary::forget() {
     cache_.clear();
+    texts_.clear();
     filesVersion_ = files_.version();
+}
+
+bool PrefabLibrary::changedOnDisk() const {
+    std::string now;
+    for (const auto& [path, text] : texts_) {
+        if (files_.read(path, now) || now != text) return true;
+    }
+    return false;
 }
 
 void PrefabLibrary::dropIfFilesChanged() {
@@ -94,6 +103,7 @@ std::optional<PrefabLibrary::Failure> PrefabLibrary::readAndParse(std::string_vi
     std::string rootName = ObjectParser::nameOf(root);
     file->setRoot(std::move(root), std::move(rootName));
     cache_.emplace(std::string(path), file);
+    texts_.emplace(std::string(path), std::move(text));
     out = file;
     return std::nullopt;
 }

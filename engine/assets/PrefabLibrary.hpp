@@ -40,6 +40,9 @@ public:
 
     /// Drops every parsed prefab; the next loads read the files again. Templates already handed out stay valid.
     void forget();
+    /// True when a file of a parsed prefab no longer reads as the text it was parsed from (changed on disk, or
+    /// gone): a library that outlives a run asks this before the next one uses it.
+    bool changedOnDisk() const;
 
 private:
     std::optional<Failure> load(std::string_view path, bool nested, std::shared_ptr<const PrefabFile>& out);
@@ -50,6 +53,8 @@ private:
     AssetFiles files_;
     std::uint64_t filesVersion_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const PrefabFile>> cache_;
+    /// The text each parsed prefab was read from.
+    std::unordered_map<std::string, std::string> texts_;
     std::vector<std::shared_ptr<PrefabFile>> beingRead_;  // the chain of prefabs now being read, outermost first
 };
 

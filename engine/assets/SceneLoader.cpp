@@ -37,6 +37,28 @@ SceneLoader::SceneLoader(AssetFiles files) : library_(std::make_shared<PrefabLib
 
 SceneLoader::~SceneLoader() = default;
 
+std::shared_ptr<SceneLoader> SceneLoader::shared(const std::filesystem::path& root) {
+    static std::shared_ptr<SceneLoader> loader;
+    if (!loader || loader->files().root() != root) {
+        loader = std::make_shared<SceneLoader>(AssetFiles(root));
+        loader->files().startRun();
+    } else {
+        // A new run looks at the files again, and then reads each of them once.
+        loader->files().startRun();
+        loader->forgetWhatChangedOnDisk();
+    }
+    return loader;
+}
+
+void SceneLoader::forgetWhatChangedOnDisk() {
+    if (library_->changedOnDisk()) {
+        library_->forget();
+        keptScenes_.clear();
+    }
+    std::string text;
+    if (files().read(buildListPath, text) || text != buildListText_) buildListVersion_.reset();
+}
+
 AssetFiles& SceneLoader::files() { return library_->files(); }
 
 const AssetFiles& SceneLoader::files() const { return library_->files(); }
@@ -68,8 +90,12 @@ void SceneLoader::refreshBuildList() const {
 }
 
 std::optional<std::string> SceneLoader::readBuildList(std::vector<std::string>& scenes) const {
-    std::string text;
-    if (auto problem = files().read(buildListPath, text)) return buildListFailure(*problem);
+    std::string& text = buildListText_;
+    text.clear();
+    if (auto problem = files().read(buildListPath, text)) {
+        text.clear();
+        return buildListFailure(*problem);
+    }
     Json document;
     if (auto problem = JsonFile::parse(buildListPath, text, document)) return problem;
     if (!document.is_object()) return buildListFailure("expected {\"scenes\": [...]}, got " + describeJsonType(document));

@@ -31,6 +31,16 @@ public:
 
     explicit SceneLoader(AssetFiles files);
     ~SceneLoader() override;
+
+    /// The process's loader of the assets folder on disk, shared by the runs that ask for it (the level tools open
+    /// the same level many times over): what it keeps parsed (the build list, prefabs, scenes) serves every run
+    /// for as long as the files still read as the texts it was parsed from, which each call checks. Each call
+    /// starts a run of its files (AssetFiles::startRun): until the next call, each file is read from disk once. One folder
+    /// at a time: asking for another one starts a new loader.
+    static std::shared_ptr<SceneLoader> shared(const std::filesystem::path& root);
+    /// Drops what is parsed from files that no longer read as they did (the build list; the prefabs, and the
+    /// scenes made with them).
+    void forgetWhatChangedOnDisk();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
@@ -75,6 +85,8 @@ private:
     mutable std::vector<std::string> buildList_;
     mutable std::optional<std::string> buildListError_;
     mutable std::optional<std::uint64_t> buildListVersion_;
+    /// The text the build list was last read from (empty when it could not be read).
+    mutable std::string buildListText_;
     bool checksNamedAssets_ = true;
 };
 

@@ -39,7 +39,7 @@ struct PlayedInput {
 };
 
 /// Loads a scene in a fresh world, replays a prefix of timed pointer events (the player's play so far), and then
-/// plays moves. Preferences live in a scratch folder that the run never shares, so nothing stored is touched.
+/// plays moves. Preferences live in memory only, so nothing stored is touched.
 class BoardRun {
 public:
     /// Frames a move may take before the board counts as stuck; far more than any move of the game.

@@ -1,7 +1,6 @@
 // BoardState.cpp: the board hash and the reading that combines the game's rules with the pieces' own states.
 #include "engine/headless/BoardState.hpp"
 
-#include <bit>
 #include <utility>
 
 #include "engine/scene/Component.hpp"
@@ -15,13 +14,6 @@ BoardRules& rules() {
     return instance;
 }
 
-/// The finaliser of splitmix64: every bit of the input reaches every bit of the output.
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 /// The pieces with a state of their own, found again only when the world changed shape.
 const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(const World& world) {
     static std::uint64_t serial = 0;
@@ -32,7 +24,7 @@ const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(c
         version = world.structureVersion();
         parts.clear();
         for (const Component* component : world.findComponents<Component>(true)) {
-            if (const auto* part = dynamic_cast<const BoardStatePart*>(component)) parts.emplace_back(component, part);
+            if (const auto* part = detail::asA<const BoardStatePart>(component)) parts.emplace_back(component, part);
         }
     }
     return parts;
@@ -40,30 +32,10 @@ const std::vector<std::pair<const Component*, const BoardStatePart*>>& partsOf(c
 
 }  // namespace
 
-void BoardHash::add(std::uint64_t value) { state_ = mix(state_ ^ mix(value + 0x9e3779b97f4a7c15ULL)); }
-
-void BoardHash::add(float value) {
-    if (value == 0.0f) value = 0.0f;  // -0 is 0
-    add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
-}
-
-void BoardHash::add(Vector2 value) {
-    add(value.x);
-    add(value.y);
-}
-
-void BoardHash::add(Vector3 value) {
-    add(value.x);
-    add(value.y);
-    add(value.z);
-}
-
 void BoardHash::add(std::string_view text) {
     add(static_cast<std::uint64_t>(text.size()));
     for (const char c : text) add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
 }
-
-std::uint64_t BoardHash::value() const { return mix(state_); }
 
 const BoardRules& boardRules() { return rules(); }
 
@@ -75,7 +47,8 @@ namespace {
 BoardReading readWith(const World& world, std::int64_t frameOfScene, bool hashed) {
     const BoardRules& r = rules();
     BoardReading reading;
-    reading.board = r.isBoard && r.isBoard(world);
+    // Only the hashed reading says whether the scene is a board at all: a settling frame asks just the rest.
+    if (hashed) reading.board = r.isBoard && r.isBoard(world);
     BoardHash hash;
     if (hashed) {
         hash.add(world.activeSceneName());

@@ -2,6 +2,7 @@
 // lost or won. The game fills it in; the engine only combines what the pieces say.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,16 +21,33 @@ class World;
 /// board always gives the same number in every run.
 class BoardHash {
 public:
-    void add(std::uint64_t value);
+    void add(std::uint64_t value) { state_ = mix(state_ ^ mix(value + 0x9e3779b97f4a7c15ULL)); }
     void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 2)); }
     void add(int value) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
-    void add(float value);
-    void add(Vector2 value);
-    void add(Vector3 value);
+    void add(float value) {
+        if (value == 0.0f) value = 0.0f;  // -0 is 0
+        add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+    }
+    void add(Vector2 value) {
+        add(value.x);
+        add(value.y);
+    }
+    void add(Vector3 value) {
+        add(value.x);
+        add(value.y);
+        add(value.z);
+    }
     void add(std::string_view text);
-    std::uint64_t value() const;
+    std::uint64_t value() const { return mix(state_); }
 
 private:
+    /// The finaliser of splitmix64: every bit of the input reaches every bit of the output.
+    static std::uint64_t mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t state_ = 0x9e3779b97f4a7c15ULL;
 };
 
@@ -112,7 +130,8 @@ struct BoardReading {
 /// cycle (`frameOfScene` modulo boardCycleFrames) is hashed too; when some timed piece does not, the game time
 /// (whole frames since the load) is; with no timed piece, two boards that differ only in the clock are the same.
 BoardReading readBoard(const World& world, std::int64_t frameOfScene);
-/// The same reading without the hash (left 0): whether the board is busy, lost, won or timed, for the frames
+/// The same reading without the hash (left 0) and without `board` (left false): whether the board is busy, lost,
+/// won or timed, for the frames
 /// that only wait for the board to settle.
 BoardReading readBoardStatus(const World& world);
 

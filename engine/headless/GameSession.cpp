@@ -45,6 +45,15 @@ bool writeDump(const World& world, const std::string& target, std::ostream& out,
     return true;
 }
 
+/// A level tool's run is offline or online as the system said at the first such run of the process: every run
+/// of the process sees the same network, and the machine's interfaces are listed once, not at each run. A
+/// settings file's fixed answer is taken as it stands.
+bool levelToolReachable(const NetworkReachability& network) {
+    if (!dynamic_cast<const SystemNetworkReachability*>(&network)) return network.reachable();
+    static const bool system = network.reachable();
+    return system;
+}
+
 }  // namespace
 
 std::optional<std::string> GameSession::open(const RunOptions& options, int& status) {
@@ -58,11 +67,17 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
 
     world_ = std::make_unique<World>();
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : PreferenceStore::defaultDirectory();
-    world_->setPreferences(std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
+    // A level tool's run starts from the progress it sets and leaves nothing for anyone to read: its store stays
+    // in memory (a save would sync a file for nothing at every win the search meets).
+    world_->setPreferences(options.levelTool
+                               ? std::make_shared<PreferenceStore>(PreferenceStore::MemoryOnly{})
+                               : std::make_shared<PreferenceStore>(dataDir / PreferenceStore::fileName));
     if (options.startingPreferences) options.startingPreferences(*world_->preferences());
     // Headless and screenshot runs have no player watching: they open no web page and press no button.
     const bool unattended = options.headless || options.screenshot.has_value();
-    auto loader = std::make_shared<SceneLoader>(AssetFiles(options.assets));
+    // The level tools open the same level over and over: their runs share what is parsed of the assets folder.
+    auto loader = options.levelTool ? SceneLoader::shared(options.assets)
+                                    : std::make_shared<SceneLoader>(AssetFiles(options.assets));
     // The window still shows a scene whose pieces name files that cannot serve (each piece reports its own);
     // the other runs refuse it.
     loader->setChecksNamedAssets(unattended);
@@ -76,8 +91,9 @@ std::optional<std::string> GameSession::open(const RunOptions& options, int& sta
     }
     if (options.levelTool) {
         rewinds_ = false;
+        timesFrames_ = false;
         if (const auto& network = world_->services().network) {
-            world_->services().network = std::make_shared<FixedNetworkReachability>(network->reachable());
+            world_->services().network = std::make_shared<FixedNetworkReachability>(levelToolReachable(*network));
         }
     }
     assets_ = options.assets;
@@ -147,7 +163,7 @@ void GameSession::applyKey(const std::string& key) {
 }
 
 void GameSession::step(const std::vector<PointerEvent>& live) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = timesFrames_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     // Events reach the world in the frame whose time covers them, and are recorded with exactly that time.
     const double frameTime = nextFrameTime();
     // Keys act between frames: an undo reloads and replays the level before this frame runs.
@@ -174,9 +190,10 @@ void GameSession::step(const std::vector<PointerEvent>& live) {
     if (rewinds_) rewind_.endFrame(*world_, frameEvents);
     // A key an on-screen button pressed acts now; it is not recorded, as the press that made it is.
     for (const std::string& key : world_->takeRequestedKeys()) applyKey(key);
+    ++profile_.frames;
+    if (!timesFrames_) return;
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    ++profile_.frames;
     profile_.totalMilliseconds += spent;
     profile_.slowestMilliseconds = std::max(profile_.slowestMilliseconds, spent);
 }

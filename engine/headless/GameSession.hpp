@@ -84,6 +84,8 @@ private:
     LevelRewind rewind_;
     /// Off for the level tools' runs (RunOptions::levelTool): no undo history.
     bool rewinds_ = true;
+    /// Off for the level tools' runs too: their frames are counted, not timed (no one reads their profile).
+    bool timesFrames_ = true;
     std::vector<std::string> liveKeys_;
     std::filesystem::path assets_;
     std::int64_t rewoundNanoseconds_ = 0;

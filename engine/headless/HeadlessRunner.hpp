@@ -40,8 +40,9 @@ struct RunOptions {
     /// Shows a hint's answer on the board: the move, or none. Z, Backspace, U and a controller's Back button
     /// undo in the window; H and its Y button ask for a hint.
     std::function<void(World&, std::optional<Vector2>)> showHint;
-    /// A run of the level tools, which play a level over and over: it keeps no undo history, and asks whether
-    /// the network is reachable once, at the start, so that every load of the level gives the same board.
+    /// A run of the level tools, which play a level over and over: it keeps no undo history, keeps its stored
+    /// values in memory only (the data folder is neither read nor written), and asks whether the network is
+    /// reachable once, at the start, so that every load of the level gives the same board.
     bool levelTool = false;
     /// Sets the stored values the run starts from, over what the data folder holds, before the first scene loads
     /// (the level tools start each load from the progress of a player who has just reached the level).

@@ -16,6 +16,14 @@ std::uint64_t bodyIdOf(const GameObject& object) {
     return 0;
 }
 
+/// A collider taking part whose box, not empty, holds the point (its edges included).
+bool boxHolds(const BoxCollider& c, Vector2 point) {
+    if (!c.participates()) return false;
+    const Aabb box = c.worldBox();
+    return box.max.x > box.min.x && box.max.y > box.min.y && point.x >= box.min.x && point.x <= box.max.x &&
+           point.y >= box.min.y && point.y <= box.max.y;
+}
+
 }  // namespace
 
 GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
@@ -62,7 +70,7 @@ void Physics2D::remove(BoxCollider& collider) {
 
 BoxCollider* Physics2D::colliderOf(ProxyId proxy) const {
     if (proxy == 0) return nullptr;
-    return dynamic_cast<BoxCollider*>(HandleTable::resolve(HandleId::unpack(physicsWorld_.desc(proxy).user)));
+    return detail::asA<BoxCollider>(HandleTable::resolve(HandleId::unpack(physicsWorld_.desc(proxy).user)));
 }
 
 void Physics2D::syncCollider(BoxCollider& c) {
@@ -79,12 +87,12 @@ void Physics2D::syncCollider(BoxCollider& c) {
 
 void Physics2D::sync() {
     // Staged objects (a scene still being built) are not in the scene yet: they stay out until it is committed.
-    std::vector<BoxCollider*> pending;
-    pending.swap(dirty_);
-    for (BoxCollider* c : pending) {
+    syncing_.swap(dirty_);
+    for (BoxCollider* c : syncing_) {
         c->dirty_ = false;
         if (c->proxy_ != 0) syncCollider(*c);
     }
+    syncing_.clear();
 }
 
 RaycastHit2D Physics2D::rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask) {
@@ -112,14 +120,14 @@ std::vector<BoxCollider*> Physics2D::collidersAtPoint(Vector2 point) {
     sync();
     std::vector<BoxCollider*> out;
     for (BoxCollider* c : colliders_) {
-        if (!c->participates()) continue;
-        const Aabb box = c->worldBox();
-        if (box.max.x > box.min.x && box.max.y > box.min.y && point.x >= box.min.x && point.x <= box.max.x &&
-            point.y >= box.min.y && point.y <= box.max.y) {
-            out.push_back(c);
-        }
+        if (boxHolds(*c, point)) out.push_back(c);
     }
     return out;
+}
+
+bool Physics2D::holdsPoint(const BoxCollider& collider, Vector2 point) const {
+    const bool registered = collider.index_ < colliders_.size() && colliders_[collider.index_] == &collider;
+    return registered && boxHolds(collider, point);
 }
 
 void Physics2D::step() {

@@ -34,6 +34,8 @@ public:
     std::vector<BoxCollider*> overlapCircleAll(Vector2 centre, float radius, std::uint32_t layerMask);
     /// Colliders whose box contains the point (pointer hits), in no particular order.
     std::vector<BoxCollider*> collidersAtPoint(Vector2 point);
+    /// Whether collidersAtPoint would count this collider, as the proxies stand after sync().
+    bool holdsPoint(const BoxCollider& collider, Vector2 point) const;
 
     /// The physics update of a fixed step: brings boxes up to date and delivers trigger exits, then enters.
     void step();
@@ -57,6 +59,7 @@ private:
     PhysicsWorld physicsWorld_;
     std::vector<BoxCollider*> colliders_;
     std::vector<BoxCollider*> dirty_;  // colliders whose proxy is out of date
+    std::vector<BoxCollider*> syncing_;  // the ones sync() is bringing up to date (kept for its room)
 };
 
 }  // namespace engine

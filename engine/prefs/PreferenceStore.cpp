@@ -71,6 +71,8 @@ void removeLeftoverTemporary(const fs::path& file) {
 
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { load(); }
 
+PreferenceStore::PreferenceStore(MemoryOnly) : memoryOnly_(true) {}
+
 PreferenceStore::~PreferenceStore() {
     if (!dirty_) return;
     try {
@@ -138,6 +140,10 @@ void PreferenceStore::deleteAll() {
 }
 
 bool PreferenceStore::save() {
+    if (memoryOnly_) {
+        dirty_ = false;
+        return true;
+    }
     if (!keepUnreadableFileSafe()) return false;
     std::string error;
     try {

@@ -53,6 +53,10 @@ public:
 
     /// Opens the store backed by `file`, which need not exist.
     explicit PreferenceStore(std::filesystem::path file);
+    /// A store kept in memory only, for runs whose stored values nobody reads afterwards (the level tools): it
+    /// reads no file, and save() writes none.
+    struct MemoryOnly {};
+    explicit PreferenceStore(MemoryOnly);
     /// Saves if there are unsaved changes; a failure is logged, never thrown.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -70,7 +74,8 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    /// Writes durably; returns false, and logs an error naming the file and the reason, on failure.
+    /// Writes durably; returns false, and logs an error naming the file and the reason, on failure. A memory-only
+    /// store only marks its values saved.
     bool save();
     /// True when values changed since the file was read or last saved. Setting a value it already has is no change.
     bool dirty() const;
@@ -98,6 +103,7 @@ private:
     bool dirty_ = false;
     /// An unreadable file that could not be renamed is still at file_; saving must not replace it.
     bool unreadableFileInPlace_ = false;
+    bool memoryOnly_ = false;
 };
 
 }  // namespace engine

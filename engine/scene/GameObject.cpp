@@ -46,8 +46,21 @@ void GameObject::refreshActiveInHierarchy() {
 }
 
 void GameObject::markTransformChanged() {
+    // The whole subtree forgets its world transforms before any component hears of the change, so that one
+    // reading a child's position in its notice reads where the child is now.
+    forgetWorldTransforms();
+    notifyPlacementChangedInSubtree();
+}
+
+void GameObject::forgetWorldTransforms() {
+    worldPositionKnown_ = false;
+    worldScaleKnown_ = false;
+    for (GameObject* child : children_) child->forgetWorldTransforms();
+}
+
+void GameObject::notifyPlacementChangedInSubtree() {
     notifyPlacementChanged();
-    for (GameObject* child : children_) child->markTransformChanged();
+    for (GameObject* child : children_) child->notifyPlacementChangedInSubtree();
 }
 
 void GameObject::notifyPlacementChanged() {
@@ -135,7 +148,11 @@ void GameObject::setLocalScale(Vector3 scale) {
 
 Vector3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    return parent_->position() + localPosition_.scaled(parent_->lossyScale());
+    if (!worldPositionKnown_) {
+        worldPosition_ = parent_->position() + localPosition_.scaled(parent_->lossyScale());
+        worldPositionKnown_ = true;
+    }
+    return worldPosition_;
 }
 
 void GameObject::setPosition(Vector3 position) {
@@ -151,7 +168,12 @@ void GameObject::setPosition(Vector3 position) {
 }
 
 Vector3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (!worldScaleKnown_) {
+        worldScale_ = parent_->lossyScale().scaled(localScale_);
+        worldScaleKnown_ = true;
+    }
+    return worldScale_;
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {

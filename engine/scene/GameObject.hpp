@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -94,7 +96,9 @@ private:
 
     void refreshActiveInHierarchy();
     void markTransformChanged();
+    void forgetWorldTransforms();
     void notifyPlacementChanged();
+    void notifyPlacementChangedInSubtree();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -111,13 +115,55 @@ private:
     std::vector<GameObject*> children_;  // owned by the world
     Vector3 localPosition_;
     Vector3 localScale_ = Vector3::one();
+    /// The world position and scale as last worked out from the parents down; every change of a local position,
+    /// a scale or a parent marks the subtree's transforms changed, which forgets them.
+    mutable Vector3 worldPosition_;
+    mutable Vector3 worldScale_;
+    mutable bool worldPositionKnown_ = false;
+    mutable bool worldScaleKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+namespace detail {
+
+/// Whether a component is a T, as dynamic_cast says, remembered by the component's class: a cast that misses
+/// walks the class's bases comparing their names, and finds by type miss far more often than they hit.
+template <class T, class C>
+bool mayBeA(const C* component) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*component);
+    for (const auto& [seen, is] : known) {
+        if (seen == type) return is;
+    }
+    const bool is = dynamic_cast<const T*>(component) != nullptr;
+    known.emplace_back(type, is);
+    return is;
+}
+
+/// The component (or other object) as a T, or nullptr. Once its class is known to be a T, a T that has the
+/// component's class as a plain base is reached by a static_cast (the cast dynamic_cast would find: the object
+/// holds one base of that class); other Ts by dynamic_cast.
+template <class T, class C>
+T* asA(C* component) {
+    if (!component) return nullptr;
+    if constexpr (std::is_base_of_v<T, C>) {
+        return component;
+    } else {
+        if (!mayBeA<T>(component)) return nullptr;
+        if constexpr (requires { static_cast<T*>(component); }) {
+            return static_cast<T*>(component);
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+}
+
+}  // namespace detail
 
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) return typed;
+        if (auto* typed = detail::asA<T>(c.get()); typed && !typed->destroyRequested_) return typed;
     }
     return nullptr;
 }
@@ -126,7 +172,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) out.push_back(typed);
+        if (auto* typed = detail::asA<T>(c.get()); typed && !typed->destroyRequested_) out.push_back(typed);
     }
     return out;
 }
@@ -135,7 +181,7 @@ template <class T>
 void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyRequested_) {
+        if (auto* typed = detail::asA<T>(c.get()); typed && !typed->destroyRequested_) {
             out.push_back(typed);
             if (firstOnly) return;
         }

@@ -118,9 +118,19 @@ const std::vector<GameObject*>* World::taggedObjects(std::string_view tag) const
         std::erase_if(tagIndex_, [](const auto& entry) { return entry.second.empty(); });
         tagIndexStructureVersion_ = structureVersion_;
         tagIndexTagVersion_ = tagVersion_;
+        recentTagsUsed_ = 0;
+    }
+    for (std::size_t i = 0; i < recentTagsUsed_; ++i) {
+        if (recentTags_[i].tag == tag) return recentTags_[i].objects;
     }
     const auto it = tagIndex_.find(tag);
-    return it == tagIndex_.end() ? nullptr : &it->second;
+    const std::vector<GameObject*>* objects = it == tagIndex_.end() ? nullptr : &it->second;
+    // Once the list is full, its entries give way in turn.
+    const std::size_t place = recentTagsUsed_ < recentTagCount ? recentTagsUsed_++ : nextRecentTag_++ % recentTagCount;
+    RecentTag& slot = recentTags_[place];
+    slot.tag = tag;
+    slot.objects = objects;
+    return objects;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {

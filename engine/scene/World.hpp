@@ -1,6 +1,7 @@
 // World.hpp: the running game: the scene's objects, the frame loop, routines, physics, pointers and scene loads.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -205,6 +206,16 @@ private:
     mutable std::uint64_t tagIndexStructureVersion_ = 0;
     mutable std::uint64_t tagIndexTagVersion_ = 0;
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex_;
+    /// The tags last asked for, and what the index holds for them (nullptr: no object has it), answered without
+    /// hashing: a frame asks for the same few tags over and over. Emptied whenever the index is made again.
+    struct RecentTag {
+        std::string tag;
+        const std::vector<GameObject*>* objects = nullptr;
+    };
+    static constexpr std::size_t recentTagCount = 4;
+    mutable std::array<RecentTag, recentTagCount> recentTags_;
+    mutable std::size_t recentTagsUsed_ = 0;
+    mutable std::size_t nextRecentTag_ = 0;
 };
 
 template <class T>

@@ -119,7 +119,27 @@ void Animator::adopt(std::shared_ptr<const AnimatorController> loaded) {
             parameters_.declareTrigger(name);
         }
     }
+    findConditionSlots();
     enterState(loaded_->entryState);
+}
+
+void Animator::findConditionSlots() {
+    conditionSlots_.clear();
+    stateSlots_.clear();
+    const auto add = [this](const std::vector<AnimatorTransition>& transitions) {
+        for (const AnimatorTransition& transition : transitions) {
+            for (const AnimatorCondition& condition : transition.conditions) {
+                conditionSlots_.push_back(condition.type == AnimatorParameterType::Trigger
+                                              ? parameters_.triggerSlot(condition.parameter)
+                                              : parameters_.boolSlot(condition.parameter));
+            }
+        }
+    };
+    add(loaded_->anyStateTransitions);
+    for (const AnimatorState& state : loaded_->states) {
+        stateSlots_.push_back(conditionSlots_.size());
+        add(state.transitions);
+    }
 }
 
 void Animator::enterState(std::size_t index) {
@@ -131,21 +151,31 @@ void Animator::enterState(std::size_t index) {
 }
 
 const AnimatorTransition* Animator::openTransition() const {
+    std::size_t slot = 0;
     for (const AnimatorTransition& transition : loaded_->anyStateTransitions) {
-        if (isOpen(transition)) return &transition;
+        if (isOpen(transition, slot)) return &transition;
+        slot += transition.conditions.size();
     }
+    slot = stateSlots_[static_cast<std::size_t>(state_ - loaded_->states.data())];
     for (const AnimatorTransition& transition : state_->transitions) {
-        if (isOpen(transition)) return &transition;
+        if (isOpen(transition, slot)) return &transition;
+        slot += transition.conditions.size();
     }
     return nullptr;
 }
 
-bool Animator::isOpen(const AnimatorTransition& transition) const {
+bool Animator::isOpen(const AnimatorTransition& transition, std::size_t slot) const {
     if (transition.atEnd && !state_->finishedAt(stateTime_)) return false;
     for (const AnimatorCondition& condition : transition.conditions) {
-        const bool holds = condition.type == AnimatorParameterType::Trigger
-                               ? parameters_.isTriggerSet(condition.parameter)
-                               : parameters_.getBool(condition.parameter) == condition.value;
+        const bool* value = conditionSlots_[slot++];
+        const bool trigger = condition.type == AnimatorParameterType::Trigger;
+        bool holds = false;
+        if (value) {
+            holds = trigger ? *value : *value == condition.value;
+        } else {
+            holds = trigger ? parameters_.isTriggerSet(condition.parameter)
+                            : parameters_.getBool(condition.parameter) == condition.value;
+        }
         if (!holds) return false;
     }
     return true;

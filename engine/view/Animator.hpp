@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/ReadOnlyField.hpp"
@@ -69,7 +70,10 @@ private:
     void adopt(std::shared_ptr<const AnimatorController> loaded);
     void enterState(std::size_t index);
     const AnimatorTransition* openTransition() const;
-    bool isOpen(const AnimatorTransition& transition) const;
+    /// `slot`: where the transition's first condition's parameter sits in `conditionSlots_`.
+    bool isOpen(const AnimatorTransition& transition, std::size_t slot) const;
+    /// Finds where the controller's conditions read their parameters.
+    void findConditionSlots();
     void consumeTriggers(const AnimatorTransition& transition);
     void showFrame();
     SpriteRenderer* spriteRenderer();
@@ -80,6 +84,11 @@ private:
     ReadOnly<std::string> stateName_;
     std::shared_ptr<const AnimatorController> loaded_;
     const AnimatorState* state_ = nullptr;
+    /// For every condition of the controller (the any-state transitions', then each state's in turn, in file
+    /// order) the value it reads, or nullptr where the parameter was not declared when the controller was
+    /// adopted (read by name then); and where each state's first condition is in that list.
+    std::vector<const bool*> conditionSlots_;
+    std::vector<std::size_t> stateSlots_;
     /// The path last tried, so a controller that failed to load is tried (and logged) once, not every frame.
     std::string attemptedPath_;
     bool attempted_ = false;

@@ -24,6 +24,16 @@ bool AnimatorParameters::isTriggerSet(std::string_view name) const {
     return it != triggers_.end() && it->second;
 }
 
+const bool* AnimatorParameters::boolSlot(std::string_view name) const {
+    const auto it = bools_.find(name);
+    return it == bools_.end() ? nullptr : &it->second;
+}
+
+const bool* AnimatorParameters::triggerSlot(std::string_view name) const {
+    const auto it = triggers_.find(name);
+    return it == triggers_.end() ? nullptr : &it->second;
+}
+
 int AnimatorParameters::triggerCount(std::string_view name) const {
     const auto it = triggerCounts_.find(name);
     return it == triggerCounts_.end() ? 0 : it->second;

@@ -25,6 +25,11 @@ public:
     void declareBool(std::string_view name);
     void declareTrigger(std::string_view name);
 
+    /// Where a bool's or a trigger's value is kept, or nullptr while it has none; it stays there as long as the
+    /// parameters last (nothing is ever removed).
+    const bool* boolSlot(std::string_view name) const;
+    const bool* triggerSlot(std::string_view name) const;
+
     /// {"bools": {...}, "triggers": {name: set?}, "triggerCounts": {name: fires}}, names in alphabetical order.
     Json toJson() const;
 

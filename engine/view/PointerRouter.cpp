@@ -1,6 +1,7 @@
 // PointerRouter.cpp: hit testing and delivery of pointer events.
 #include "engine/view/PointerRouter.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "engine/physics/BoxCollider.hpp"
@@ -31,9 +32,9 @@ const std::vector<PointerRouter::Target>& PointerRouter::targets() const {
     for (GameObject* root : world_.roots()) {
         root->forEachInHierarchy([&](GameObject& object) {
             for (const auto& component : object.components()) {
-                if (const auto* element = dynamic_cast<const UIElement*>(component.get())) {
+                if (const auto* element = detail::asA<const UIElement>(component.get())) {
                     targets_.push_back({&object, component.get(), element, nullptr});
-                } else if (const auto* collider = dynamic_cast<const BoxCollider*>(component.get())) {
+                } else if (const auto* collider = detail::asA<const BoxCollider>(component.get())) {
                     targets_.push_back({&object, component.get(), nullptr, collider});
                 }
             }
@@ -47,11 +48,11 @@ GameObject* PointerRouter::hit(Vector2 screenPosition) const {
     // in the hierarchy is skipped with everything under it, as the walk would skip it.
     GameObject* topInterface = nullptr;
     GameObject* topWorld = nullptr;
-    std::vector<const BoxCollider*> underPointer;
-    const Camera* camera = Camera::main(world_);
-    if (camera) {
-        const Vector3 point = camera->screenToWorld(screenPosition);
-        for (const BoxCollider* c : world_.physics().collidersAtPoint(point.xy())) underPointer.push_back(c);
+    // The world's colliders under the pointer are asked of the physics one target at a time.
+    std::optional<Vector2> worldPoint;
+    if (const Camera* camera = Camera::main(world_)) {
+        worldPoint = camera->screenToWorld(screenPosition).xy();
+        world_.physics().sync();
     }
     for (const Target& target : targets()) {
         if (!target.object->activeInHierarchy() || !target.component->isActiveAndEnabled()) continue;
@@ -59,10 +60,8 @@ GameObject* PointerRouter::hit(Vector2 screenPosition) const {
             if (target.element->raycastTarget && target.element->screenRect().contains(screenPosition)) {
                 topInterface = target.object;
             }
-        } else {
-            for (const BoxCollider* c : underPointer) {
-                if (c == target.collider) topWorld = target.object;
-            }
+        } else if (worldPoint && world_.physics().holdsPoint(*target.collider, *worldPoint)) {
+            topWorld = target.object;
         }
     }
     return topInterface ? topInterface : topWorld;

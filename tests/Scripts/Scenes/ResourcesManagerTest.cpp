@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,6 +192,44 @@ TEST(ResourcesManagerTest, BadIndexEntriesAreNamedAndSkippedAndImagesAreOnlyRead
                 << c.name << ": one line naming the file, however often it is asked";
         }
     }
+}
+
+TEST(ResourcesManagerTest, ACatalogueInAnotherWorldOverTheSameIndexesListsTheSameAndAChangedIndexIsReadAgain) {
+    const auto open = [](const std::vector<std::string>& first, const char* broken) {
+        auto fixture = std::make_unique<testsupport::SceneFixture>();
+        addFolder(*fixture, 1, first);
+        addFolder(*fixture, 2, {"speak_left.png"});
+        fixture->addFile(engine::SpriteFolder::indexPath(resourceFolder(3)), broken);
+        EXPECT_TRUE(fixture->loadScene(managersScene));
+        return fixture;
+    };
+    const auto names = [](const ResourcesManager& catalogue) {
+        std::vector<std::string> listed;
+        for (const engine::SpriteAsset& sprite : catalogue.spriteList()) listed.push_back(sprite.path);
+        return listed;
+    };
+    const char* broken = R"({"sprites": ["notes.txt"]})";
+    std::vector<std::string> before;
+    {
+        const auto fixture = open({"speak_right.png"}, broken);
+        before = names(*ResourcesManager::Instance);
+    }
+    for (int run = 0; run < 2; ++run) {
+        const auto fixture = open({"speak_right.png"}, broken);
+        const ResourcesManager& catalogue = *ResourcesManager::Instance;
+        EXPECT_EQ(names(catalogue), before);
+        EXPECT_EQ(nameOf(catalogue.GetSprite("speak", "right")), "speak_right");
+        // Each catalogue reports what is wrong with the folders, however it came by its list.
+        EXPECT_EQ(errorLinesWith(fixture->log, "sprites[0]: \"notes.txt\" is not a .png file name"), 1u);
+        EXPECT_EQ(errorLinesWith(fixture->log, "47 of 50 sprite folders could not be read"), 1u);
+    }
+    const auto changed = open({"speak_up.png"}, R"({"sprites": []})");
+    const ResourcesManager& catalogue = *ResourcesManager::Instance;
+    EXPECT_EQ(nameOf(catalogue.GetSprite("speak", "right")), "(none)");
+    EXPECT_EQ(nameOf(catalogue.GetSprite("speak", "up")), "speak_up");
+    EXPECT_EQ(nameOf(catalogue.GetSprite("speak", "left")), "speak_left");
+    EXPECT_EQ(errorLinesWith(changed->log, "notes.txt"), 0u);
+    EXPECT_EQ(errorLinesWith(changed->log, "47 of 50 sprite folders could not be read"), 1u);
 }
 
 TEST(ResourcesManagerTest, SetsTheFramePacingTo30WithoutVerticalSync) {

@@ -82,5 +82,64 @@ TEST_F(KeptFilesTest, ASceneEditedOnDiskBetweenTwoLoadsBuildsAsEdited) {
     EXPECT_NE(root("Table"), nullptr);
 }
 
+TEST_F(KeptFilesTest, TheSharedLoaderServesRunAfterRunAndReadsWhatChangedOnDiskAgain) {
+    write("build-list.json", R"({"scenes": ["scenes/Room.json"]})");
+    fs::create_directories(folder / "prefabs");
+    write("prefabs/Seat.json", R"({"name": "Chair"})");
+    write("scenes/Room.json", R"({"scene": "Room", "objects": [{"prefab": "prefabs/Seat.json"}]})");
+    const std::shared_ptr<engine::SceneLoader> first = engine::SceneLoader::shared(folder);
+    const auto loadRoom = [&](const std::shared_ptr<engine::SceneLoader>& source, const char* expected) {
+        engine::World fresh;
+        fresh.setSceneSource(source);
+        std::string failure;
+        ASSERT_TRUE(fresh.loadSceneNow("Room", &failure)) << failure;
+        ASSERT_EQ(fresh.roots().size(), 1u);
+        EXPECT_EQ(fresh.roots().front()->name(), expected);
+    };
+    loadRoom(first, "Chair");
+    loadRoom(engine::SceneLoader::shared(folder), "Chair");
+    EXPECT_EQ(engine::SceneLoader::shared(folder), first);  // one loader, run after run
+
+    // A prefab edited between two runs: the next run builds it as edited, from the same loader.
+    write("prefabs/Seat.json", R"({"name": "Bench"})");
+    const std::shared_ptr<engine::SceneLoader> again = engine::SceneLoader::shared(folder);
+    EXPECT_EQ(again, first);
+    loadRoom(again, "Bench");
+
+    // The build list edited: the next run reads it again.
+    write("build-list.json", R"({"scenes": ["scenes/Room.json", "scenes/Hall.json"]})");
+    EXPECT_EQ(engine::SceneLoader::shared(folder)->buildList().size(), 2u);
+    fs::remove(folder / "build-list.json");
+    EXPECT_TRUE(engine::SceneLoader::shared(folder)->buildList().empty());
+
+    // Another assets folder gets a loader of its own.
+    EXPECT_NE(engine::SceneLoader::shared(folder / "scenes"), first);
+}
+
+TEST_F(KeptFilesTest, ARunReadsEachFileOnceAndTheNextRunReadsItAgain) {
+    write("scenes/Room.json", "first");
+    write("big.bin", std::string(32, 'x'));
+    AssetFiles files(folder);
+    files.startRun();
+    EXPECT_EQ(read(files, "scenes/Room.json"), "first");
+    EXPECT_FALSE(files.check("big.bin").has_value());
+
+    // Changed, or gone, in the middle of a run: the run goes on with what it found.
+    write("scenes/Room.json", "second");
+    fs::remove(folder / "big.bin");
+    EXPECT_EQ(read(files, "scenes/Room.json"), "first");
+    EXPECT_FALSE(files.check("big.bin").has_value());
+    // The limits still hold for what the run remembers.
+    EXPECT_EQ(files.check("big.bin", 16), "bigger than 16 bytes");
+    std::string text;
+    EXPECT_EQ(files.read("scenes/Room.json", text, 3), "bigger than 3 bytes");
+    // A file the run has not met yet is looked for on disk.
+    EXPECT_EQ(read(files, "scenes/Hall.json"), "error: no such file");
+
+    files.startRun();
+    EXPECT_EQ(read(files, "scenes/Room.json"), "second");
+    EXPECT_EQ(files.check("big.bin"), "no such file");
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/EngineComponents.hpp"
@@ -10,6 +11,7 @@
 #include "engine/headless/GameSession.hpp"
 #include "engine/headless/HeadlessRunner.hpp"
 #include "engine/platform/WebPageOpener.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/Registry.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/view/PointerEventData.hpp"
@@ -184,6 +186,38 @@ TEST_F(HeadlessRunTest, HeadlessAndScreenshotRunsOnlyLogTheWebPagesTheyWouldOpen
             << c.name;
         EXPECT_EQ(logged->opened(), std::vector<std::string>{"https://example.org/credits"});
     }
+}
+
+TEST_F(HeadlessRunTest, ALevelToolsRunNeitherReadsNorWritesTheDataFolder) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    const fs::path stored = data / engine::PreferenceStore::fileName;
+    const std::string text = "{\n  \"version\": 1,\n  \"values\": {\n    \"CurrentLevel\": {\"int\": 7}\n  }\n}\n";
+    std::ofstream(stored) << text;
+    engine::RunOptions options;
+    options.assets = assets;
+    options.scene = "Board";
+    options.dataDir = data;
+    options.headless = true;
+    options.levelTool = true;
+    options.startingPreferences = [](engine::PreferenceStore& store) { store.setInt("Started", 1); };
+    {
+        engine::GameSession session;
+        int status = -1;
+        ASSERT_FALSE(session.open(options, status).has_value());
+        engine::PreferenceStore& store = *session.world().preferences();
+        EXPECT_FALSE(store.hasKey("CurrentLevel"));
+        EXPECT_EQ(store.getInt("Started"), 1);
+        store.setInt("CurrentLevel", 9);
+        EXPECT_TRUE(store.save());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(session.finish(options, out, err), engine::exitSuccess) << err.str();
+    }
+    std::ifstream in(stored);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
 }  // namespace

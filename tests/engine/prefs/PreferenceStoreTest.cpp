@@ -316,6 +316,30 @@ TEST_F(PreferenceStoreTest, UnchangedStoreWritesNothingWhenDestroyed) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+TEST_F(PreferenceStoreTest, AMemoryOnlyStoreKeepsItsValuesAndNeverTouchesAFile) {
+    // A file where a store would look, to show that a memory-only store neither reads nor replaces one.
+    {
+        PreferenceStore onDisk(file_);
+        onDisk.setInt("CurrentLevel", kOldLevel);
+        ASSERT_TRUE(onDisk.save());
+    }
+    const std::string before = readFile(file_);
+    const fs::path cwdFile = fs::current_path() / PreferenceStore::fileName;
+    const bool cwdFileExisted = fs::exists(cwdFile);
+    {
+        PreferenceStore store(PreferenceStore::MemoryOnly{});
+        EXPECT_FALSE(store.hasKey("CurrentLevel"));
+        store.setInt("CurrentLevel", kNewLevel);
+        EXPECT_TRUE(store.dirty());
+        EXPECT_TRUE(store.save());
+        EXPECT_FALSE(store.dirty());
+        EXPECT_EQ(store.getInt("CurrentLevel", 1), kNewLevel);
+        store.setFloat("AudioSourceVolume", kNewVolume);  // left unsaved when it goes
+    }
+    EXPECT_EQ(readFile(file_), before);
+    EXPECT_EQ(fs::exists(cwdFile), cwdFileExisted);
+}
+
 TEST_F(PreferenceStoreTest, SaveCreatesMissingFolders) {
     const fs::path nested = folder_ / "data" / "sixrealms" / PreferenceStore::fileName;
     PreferenceStore store(nested);

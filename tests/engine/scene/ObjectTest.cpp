@@ -36,6 +36,53 @@ TEST_F(ObjectTest, WorldPositionIsParentPositionPlusLocalTimesParentScale) {
     EXPECT_EQ(child.position(), Vector3(5.0f, 5.0f, 0.0f));
 }
 
+/// Notes, each time its object is placed anew, where the first child of its object stands then.
+class ChildWatcher : public engine::Component {
+public:
+    std::vector<Vector3> seen;
+
+protected:
+    void placementChanged() override {
+        if (GameObject* child = gameObject().child(0)) seen.push_back(child->position());
+    }
+};
+
+TEST_F(ObjectTest, ADescendantsWorldTransformFollowsEveryChangeAboveIt) {
+    GameObject& base = world.createObject("Base");
+    GameObject& platform = world.createObject("Platform", &base);
+    GameObject& rider = world.createObject("Rider", &platform);
+    platform.setLocalPosition({1.0f, 0.0f, 0.0f});
+    rider.setLocalPosition({0.0f, 2.0f, 0.0f});
+    auto& watcher = platform.addComponent<ChildWatcher>();
+    GameObject& other = world.createObject("Other");
+    other.setPosition(Vector3(10.0f, 10.0f, 0.0f));
+    other.setLocalScale({3.0f, 3.0f, 1.0f});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 position;
+        Vector3 scale;
+    };
+    const std::vector<Case> cases{
+        {"nothing yet", [] {}, {1.0f, 2.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"the base moves", [&] { base.setPosition(Vector3(5.0f, 0.0f, 0.0f)); }, {6.0f, 2.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"the base grows", [&] { base.setLocalScale({2.0f, 2.0f, 1.0f}); }, {7.0f, 4.0f, 0.0f}, {2.0f, 2.0f, 1.0f}},
+        {"the platform moves", [&] { platform.setLocalPosition({0.0f, 1.0f, 0.0f}); }, {5.0f, 6.0f, 0.0f},
+         {2.0f, 2.0f, 1.0f}},
+        {"the platform goes under another object", [&] { platform.setParent(&other, false); }, {10.0f, 19.0f, 0.0f},
+         {3.0f, 3.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(rider.position(), c.position) << c.change;
+        EXPECT_EQ(rider.lossyScale(), c.scale) << c.change;
+        // The platform's own notice already reads where its rider is now.
+        if (!watcher.seen.empty()) {
+            EXPECT_EQ(watcher.seen.back(), c.position) << c.change;
+        }
+    }
+}
+
 TEST_F(ObjectTest, ReparentingKeepsTheWorldPosition) {
     GameObject& a = world.createObject("A");
     a.setPosition(Vector3(1.0f, 1.0f, 0.0f));
