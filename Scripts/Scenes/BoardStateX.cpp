@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "Scripts/Enemies/EnemyController.hpp"
 #include "Scripts/Enemies/Royal.hpp"
 #include "Scripts/Items/BlockController.hpp"
+#include "Scripts/Items/DirectionSignController.hpp"
 #include "Scripts/Items/DogTunnelController.hpp"
 #include "Scripts/Items/DogTunnelDirectionController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
@@ -22,6 +26,7 @@
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
 #include "Scripts/Extensions/BusyRoutines.hpp"
+#include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
@@ -37,6 +42,8 @@ namespace {
 
 constexpr std::string_view heroTag = "Player";
 constexpr std::string_view enemiesTag = "Enemies";
+/// The name of the walls of every region's board.
+constexpr std::string_view wallName = "Wall";
 
 const PlayerController* hero(const engine::World& world) {
     const engine::GameObject* object = world.findWithTag(heroTag);
@@ -173,14 +180,66 @@ std::optional<engine::Vector2> holdButton(const engine::World& world) {
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
 /// the board's hash yet: a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
-    const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
-        {"kings and queens", has<Royal>},
-    };
+    // Every piece of the game adds its state now; a new kind of piece that does not yet goes here.
+    const std::vector<std::pair<const char*, bool (*)(const engine::World&)>> pieces;
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {
         if (present(world)) found.emplace_back(name);
     }
     return found;
+}
+
+/// On a royal's board where nothing carries the hero (no railway, tunnel, platform or sign), a swipe takes him one
+/// tile, or one along and one aside (a side-step): the fewest such moves around the walls to a character's tile is
+/// a bound on the swipes left. Walls never move; everything else that stops him may go.
+std::optional<int> swipesLeft(const engine::World& world) {
+    if (!has<Royal>(world) || has<RailwayController>(world) || has<DogTunnelController>(world) ||
+        has<TogglePlatformController>(world) || has<DirectionSignController>(world)) {
+        return std::nullopt;
+    }
+    const PlayerController* player = hero(world);
+    if (!player) return std::nullopt;
+    using Tile = std::pair<int, int>;
+    const auto tileOf = [](engine::Vector3 at) {
+        return Tile{static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
+    };
+    std::set<Tile> walls;
+    Tile low{0, 0};
+    Tile high{0, 0};
+    for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>()) {
+        const engine::GameObject& object = box->gameObject();
+        if (object.name() != wallName || object.layer() != static_cast<int>(Layers::MovementColider)) continue;
+        const Tile tile = tileOf(object.position());
+        walls.insert(tile);
+        low = walls.size() == 1 ? tile : Tile{std::min(low.first, tile.first), std::min(low.second, tile.second)};
+        high = walls.size() == 1 ? tile : Tile{std::max(high.first, tile.first), std::max(high.second, tile.second)};
+    }
+    std::set<Tile> exits;
+    for (const CharacterController* character : piecesOf(world).characters) {
+        const engine::Vector3 c = character->gameObject().position();
+        exits.insert({static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))});
+    }
+    // Breadth first from the hero, inside the walls' box.
+    std::map<Tile, int> reached{{tileOf(player->gameObject().position()), 0}};
+    std::deque<Tile> open{reached.begin()->first};
+    while (!open.empty()) {
+        const Tile at = open.front();
+        open.pop_front();
+        const int swipes = reached[at];
+        if (exits.count(at)) return swipes;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Tile next{at.first + dx, at.second + dy};
+                if (next.first < low.first || next.first > high.first || next.second < low.second ||
+                    next.second > high.second || walls.count(next) || reached.count(next)) {
+                    continue;
+                }
+                reached.emplace(next, swipes + 1);
+                open.push_back(next);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 /// The level is the player's frontier, as for a player who has just reached it.
@@ -208,6 +267,7 @@ void BoardStateX::install() {
     rules.unmodelled = unmodelled;
     rules.steering = steering;
     rules.holdButton = holdButton;
+    rules.swipesLeft = swipesLeft;
     engine::setBoardRules(std::move(rules));
 }
 

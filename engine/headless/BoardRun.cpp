@@ -161,6 +161,7 @@ BoardReading BoardRun::settleFrom(int frames) {
     BoardReading status = readBoardStatus(session_.world());
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || status.won || status.lost) break;
+        ranThroughCountdown_ = ranThroughCountdown_ || (status.busy && status.countingDown);
         const bool prefixPlayed = prefix_->finished() || sceneTime(frames_) > prefixEnd_;
         const bool steeringPoint = reachedSteeringPoint();
         // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
@@ -263,6 +264,7 @@ BoardReading BoardRun::holdOrRelease(BoardMove move) {
 }
 
 BoardReading BoardRun::play(BoardMove move) {
+    ranThroughCountdown_ = false;
     if (steering_) return steer(move);
     if (move == BoardMove::Hold || move == BoardMove::Release) return holdOrRelease(move);
     if (move == BoardMove::Wait) {
@@ -270,7 +272,13 @@ BoardReading BoardRun::play(BoardMove move) {
         for (int i = 0; i < maximumSettleFrames; ++i) {
             frame();
             const BoardReading reading = read();
-            if (reading.hash != before || reading.won || reading.lost) return settleFrom(i);
+            if (reading.won || reading.lost) return settleFrom(i);
+            // A piece counting down to its next act: nothing to choose before it acts.
+            if (reading.countingDown) {
+                ranThroughCountdown_ = true;
+                continue;
+            }
+            if (reading.hash != before) return settleFrom(i);
         }
         stuck_ = true;
         return read();

@@ -79,6 +79,9 @@ public:
     /// a steer with the finger up.
     bool presses(BoardMove move) const;
     BoardReading read();
+    /// True when the last move ran on through moments a piece counted down (`boardCountingDown`), waiting for its
+    /// next act or settling a board busy with it: a search that saw them all could have chosen there too.
+    bool ranThroughCountdown() const { return ranThroughCountdown_; }
     /// True once the scene the run started in has been left (the level was finished) or stayed stuck.
     bool left() const { return left_; }
     bool stuck() const { return stuck_; }
@@ -123,6 +126,7 @@ private:
     /// What the held finger steered at the last reading (`BoardRules::steering`).
     std::optional<std::uint64_t> steered_;
     bool steering_ = false;
+    bool ranThroughCountdown_ = false;
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ struct Node {
     std::uint8_t flags = 0;
     /// Some piece of the board acts as time passes here: waiting is a move worth trying.
     bool timed = false;
+    /// The fewest swipes the game says the board still needs (0 where it cannot tell).
+    std::uint8_t swipesLeft = 0;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
         none.fill(noChild);
@@ -62,6 +64,9 @@ private:
     void countDeadEnds();
     void verify(std::uint32_t winner);
     void inconsistent(const std::string& what);
+    std::uint8_t swipesLeft() const;
+    /// The state cannot finish within the swipes that will do: it is not explored.
+    bool tooFar(const Node& node);
 
     const SolveOptions& options_;
     SolveResult& result_;
@@ -79,7 +84,23 @@ private:
     std::vector<bool> expanded_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool failed_ = false;
+    /// Some move ran through moments not searched (a piece counting down): the board is not seen whole.
+    bool skippedMoments_ = false;
+    /// Some state was left unexplored as too far from the exit for the swipes that will do.
+    bool leftFar_ = false;
 };
+
+std::uint8_t Search::swipesLeft() const {
+    if (!options_.enoughSwipes || !boardRules().swipesLeft) return 0;
+    const std::optional<int> left = boardRules().swipesLeft(board_->session().world());
+    return static_cast<std::uint8_t>(std::clamp(left.value_or(0), 0, 255));
+}
+
+bool Search::tooFar(const Node& node) {
+    if (!options_.enoughSwipes || node.swipes + node.swipesLeft <= *options_.enoughSwipes) return false;
+    leftFar_ = true;
+    return true;
+}
 
 bool Search::outOfTime() const {
     if (!options_.secondsBudget) return false;
@@ -196,6 +217,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
         const bool costs = board_->presses(move) || (move == BoardMove::Wait && !waitsFree_ && !board_->steering());
         const BoardReading reading = board_->play(move);
+        if (board_->ranThroughCountdown()) skippedMoments_ = true;
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
         at_.reset();
@@ -211,7 +233,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
                 node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
                 node.swipes = swipes;
                 node.move = move;
-                open_.push_front(child);
+                if (!tooFar(node)) open_.push_front(child);
                 if ((node.flags & wonFlag) != 0 && swipes < nodes_[winner].swipes) winner = child;
             }
         } else {
@@ -227,10 +249,13 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             // A board may start still and come to act with time later (a button held, a piece set going).
             node.timed = reading.timed;
             result_.timed = result_.timed || reading.timed;
+            if (node.flags == 0) node.swipesLeft = swipesLeft();
             nodes_.push_back(node);
             expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
-            if (!costs) {
+            if (tooFar(node)) {
+                // Kept as seen, so that it is not met again as new; explored only if reached by fewer swipes.
+            } else if (!costs) {
                 open_.push_front(child);
             } else {
                 open_.push_back(child);
@@ -356,6 +381,7 @@ void Search::run() {
     for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
         if (nodes_[n].flags == 0 && !expanded_[n]) result_.complete = false;
     }
+    if (skippedMoments_ || leftFar_) result_.complete = false;
     if (result_.complete) countDeadEnds();
     board_.reset();
     if (solved) {
