@@ -2,6 +2,7 @@
 #include "Scripts/Scenes/BoardStateX.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -177,11 +178,24 @@ std::optional<engine::Vector2> holdButton(const engine::World& world) {
     return MagicStickButtonScript::screenCentre(world);
 }
 
+/// The levels whose royals the level tools search. A royal's board holds its whole recording, so every swipe while
+/// it saves makes a new board: where the hero has many swipes to spare for it, or a queen records for good, the
+/// search does not end within its budgets yet, and the royals stay unsearched.
+bool royalsSearched(const engine::World& world) {
+    static const std::set<std::string, std::less<>> scenes{
+        "LevelDungeon_03_Scene",
+        "LevelDungeon_11_Scene",
+        "LevelDungeon_14_Scene",
+    };
+    return scenes.count(world.activeSceneName()) > 0;
+}
+
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
 /// the board's hash yet: a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
-    // Every piece of the game adds its state now; a new kind of piece that does not yet goes here.
-    const std::vector<std::pair<const char*, bool (*)(const engine::World&)>> pieces;
+    const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
+        {"kings and queens", [](const engine::World& w) { return has<Royal>(w) && !royalsSearched(w); }},
+    };
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {
         if (present(world)) found.emplace_back(name);
@@ -190,8 +204,9 @@ std::vector<std::string> unmodelled(const engine::World& world) {
 }
 
 /// On a royal's board where nothing carries the hero (no railway, tunnel, platform or sign), a swipe takes him one
-/// tile, or one along and one aside (a side-step): the fewest such moves around the walls to a character's tile is
-/// a bound on the swipes left. Walls never move; everything else that stops him may go.
+/// tile, or, where something stops him, one along and one aside (a side-step): the fewest such moves around the
+/// walls to a character's tile is a bound on the swipes left. Walls never move; blocks may go, and toggle blocks
+/// may stand anywhere between their two ends: a side-step may come wherever one of them is or may pass.
 std::optional<int> swipesLeft(const engine::World& world) {
     if (!has<Royal>(world) || has<RailwayController>(world) || has<DogTunnelController>(world) ||
         has<TogglePlatformController>(world) || has<DirectionSignController>(world)) {
@@ -200,42 +215,63 @@ std::optional<int> swipesLeft(const engine::World& world) {
     const PlayerController* player = hero(world);
     if (!player) return std::nullopt;
     using Tile = std::pair<int, int>;
-    const auto tileOf = [](engine::Vector3 at) {
+    const auto tileOf = [](engine::Vector2 at) {
         return Tile{static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
     };
     std::set<Tile> walls;
-    Tile low{0, 0};
-    Tile high{0, 0};
+    std::set<Tile> stops;
     for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>()) {
         const engine::GameObject& object = box->gameObject();
-        if (object.name() != wallName || object.layer() != static_cast<int>(Layers::MovementColider)) continue;
-        const Tile tile = tileOf(object.position());
-        walls.insert(tile);
-        low = walls.size() == 1 ? tile : Tile{std::min(low.first, tile.first), std::min(low.second, tile.second)};
-        high = walls.size() == 1 ? tile : Tile{std::max(high.first, tile.first), std::max(high.second, tile.second)};
+        if (object.layer() != static_cast<int>(Layers::MovementColider)) continue;
+        const Tile tile = tileOf(object.position().xy());
+        stops.insert(tile);
+        if (object.name() == wallName) walls.insert(tile);
     }
+    if (walls.empty()) return std::nullopt;
+    for (const ToggleBlockController* block : world.findComponents<ToggleBlockController>(true)) {
+        const Tile from = tileOf(block->startPos());
+        const Tile to = tileOf(block->EndPos);
+        for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
+            for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
+                stops.insert({x, y});
+            }
+        }
+    }
+    const Tile low{walls.begin()->first, std::min_element(walls.begin(), walls.end(), [](Tile a, Tile b) {
+                                              return a.second < b.second;
+                                          })->second};
+    const Tile high{walls.rbegin()->first, std::max_element(walls.begin(), walls.end(), [](Tile a, Tile b) {
+                                               return a.second < b.second;
+                                           })->second};
+    const auto open = [&](Tile t) {
+        return t.first >= low.first && t.first <= high.first && t.second >= low.second && t.second <= high.second &&
+               walls.count(t) == 0;
+    };
     std::set<Tile> exits;
     for (const CharacterController* character : piecesOf(world).characters) {
         const engine::Vector3 c = character->gameObject().position();
         exits.insert({static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))});
     }
-    // Breadth first from the hero, inside the walls' box.
-    std::map<Tile, int> reached{{tileOf(player->gameObject().position()), 0}};
-    std::deque<Tile> open{reached.begin()->first};
-    while (!open.empty()) {
-        const Tile at = open.front();
-        open.pop_front();
+    // Breadth first from the hero.
+    constexpr std::array<Tile, 4> ways{Tile{0, 1}, Tile{0, -1}, Tile{-1, 0}, Tile{1, 0}};
+    std::map<Tile, int> reached{{tileOf(player->gameObject().position().xy()), 0}};
+    std::deque<Tile> queue{reached.begin()->first};
+    while (!queue.empty()) {
+        const Tile at = queue.front();
+        queue.pop_front();
         const int swipes = reached[at];
         if (exits.count(at)) return swipes;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                const Tile next{at.first + dx, at.second + dy};
-                if (next.first < low.first || next.first > high.first || next.second < low.second ||
-                    next.second > high.second || walls.count(next) || reached.count(next)) {
-                    continue;
-                }
-                reached.emplace(next, swipes + 1);
-                open.push_back(next);
+        const auto reach = [&](Tile next) {
+            if (reached.emplace(next, swipes + 1).second) queue.push_back(next);
+        };
+        for (const Tile& way : ways) {
+            const Tile ahead{at.first + way.first, at.second + way.second};
+            if (open(ahead)) reach(ahead);
+            if (stops.count(ahead) == 0) continue;
+            for (const int side : {-1, 1}) {
+                const Tile aside{at.first + way.second * side, at.second + way.first * side};
+                const Tile diagonal{ahead.first + way.second * side, ahead.second + way.first * side};
+                if (open(aside) && open(diagonal)) reach(diagonal);
             }
         }
     }

@@ -214,10 +214,13 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
         if (!reach(index)) return;
         if (!board_->offers(move, nodes_[index].timed)) continue;
-        // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
-        const bool costs = board_->presses(move) || (move == BoardMove::Wait && !waitsFree_ && !board_->steering());
+        // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free, or
+        // it only let a piece count down to its next act (there was no moment to choose).
+        const bool presses = board_->presses(move);
+        const bool waitCosts = move == BoardMove::Wait && !waitsFree_ && !board_->steering();
         const BoardReading reading = board_->play(move);
         if (board_->ranThroughCountdown()) skippedMoments_ = true;
+        const bool costs = presses || (waitCosts && !board_->ranThroughCountdown());
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
         at_.reset();
