@@ -33,7 +33,7 @@ struct Node {
     std::uint8_t flags = 0;
     /// Some piece of the board acts as time passes here: waiting is a move worth trying.
     bool timed = false;
-    /// The fewest swipes the game says the board still needs (0 where it cannot tell).
+    /// The fewest swipes the game says the board still needs (0 where it cannot tell, or the board is over).
     std::uint8_t swipesLeft = 0;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
@@ -97,7 +97,9 @@ std::uint8_t Search::swipesLeft() const {
 }
 
 bool Search::tooFar(const Node& node) {
-    if (!options_.enoughSwipes || node.swipes + node.swipesLeft <= *options_.enoughSwipes) return false;
+    // Where the game tells nothing, no state is left aside: a longer solution is still worth reporting.
+    if (!options_.enoughSwipes || node.swipesLeft == 0) return false;
+    if (node.swipes + node.swipesLeft <= *options_.enoughSwipes) return false;
     leftFar_ = true;
     return true;
 }

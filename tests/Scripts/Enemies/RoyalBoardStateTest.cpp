@@ -258,8 +258,8 @@ public:
     }
 };
 
-/// The shipped levels' royals stay on the solver's list of pieces it does not search (their recordings of 32
-/// actions are far past its budget); for this board the list is read without them.
+/// Most shipped levels' royals stay on the solver's list of pieces it does not search (their recordings make more
+/// boards than its budgets allow); for these boards the list is read without them, whatever level they borrow.
 class RoyalsSearched {
 public:
     RoyalsSearched() : saved_(engine::boardRules()) {
@@ -279,23 +279,19 @@ private:
     engine::BoardRules saved_;
 };
 
-/// The hero cannot pass the striped wall to the red button; the king, who records six actions, walks through it
-/// onto the button and the gate below him slides away.
+/// A king board of the shipped level 11's kind: the rows, with the king recording `fullCount` actions, and the
+/// legend's other entries. It borrows that level's name, so that it loads where the level would.
 constexpr const char* kingBoardScene = "LevelDungeon_11_Scene";
-constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
+std::string kingBoardJson(const std::string& rows, int fullCount, const std::string& legend = "") {
+    return R"({"scene": "LevelDungeon_11_Scene",
     "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json",
                 "prefabs/InterfaceLevel.json"],
-    "map": {"origin": [0, 4], "rows": ["######", "#HKPr#", "##.###", "#C1###", "######"], "legend": {
+    "map": {"origin": [0, 4], "rows": )" + rows + R"(, "legend": {)" + legend + R"(
         "#": "prefabs/DungeonWall.json", ".": "prefabs/DungeonFloor.json",
-        "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
         "H": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/Player.json", "name": "Player"}],
         "K": ["prefabs/DungeonFloor.json", "prefabs/RoyalTile.json",
               {"prefab": "prefabs/King.json", "name": "King",
-               "components": {"KingController": {"fullDirectionsCount": 6}}}],
-        "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
-              "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
-        "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
-              "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],
+               "components": {"KingController": {"fullDirectionsCount": )" + std::to_string(fullCount) + R"(}}}],
         "C": ["prefabs/DungeonFloor.json",
               {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}]}},
     "objects": [
@@ -303,11 +299,21 @@ constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
         {"path": "Richard", "components": {"CharacterController": {"Region": "Dungeon", "Character": "richard",
             "interfaceAnimator": "@Interface", "DialogLocalizationTable": "DungeonTable",
             "DialogLocalizationKey": "DUNGEON_DIALOG", "DialogLocalizationKeyWithMapID": true}}}]})";
+}
+
+/// The hero cannot pass the striped wall to the red button; the king, who records six actions, walks through it
+/// onto the button and the gate below him slides away.
+const std::string kingBoard = kingBoardJson(R"(["######", "#HKPr#", "##.###", "#C1###", "######"])", 6, R"(
+        "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
+        "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
+              "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
+        "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
+              "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],)");
 
 TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
     engine::registerEngineComponents();
     sixrealms::registerGameComponents();
-    const BoardAssets assets(kingBoardScene, kingBoardJson);
+    const BoardAssets assets(kingBoardScene, kingBoard);
     const RoyalsSearched searched;
     engine::SolveOptions options;
     options.run.assets = assets.root();
@@ -333,27 +339,12 @@ TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
 }
 
 /// A king beside the hero and Richard walled off: no way to the exit.
-constexpr const char* walledKingJson = R"({"scene": "LevelDungeon_11_Scene",
-    "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json",
-                "prefabs/InterfaceLevel.json"],
-    "map": {"origin": [0, 4], "rows": ["#####", "#HK.#", "#####", "#C###", "#####"], "legend": {
-        "#": "prefabs/DungeonWall.json", ".": "prefabs/DungeonFloor.json",
-        "H": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/Player.json", "name": "Player"}],
-        "K": ["prefabs/DungeonFloor.json", "prefabs/RoyalTile.json",
-              {"prefab": "prefabs/King.json", "name": "King",
-               "components": {"KingController": {"fullDirectionsCount": 1}}}],
-        "C": ["prefabs/DungeonFloor.json",
-              {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}]}},
-    "objects": [
-        {"path": "Player", "components": {"PlayerController": {"interfaceAnimator": "@Interface"}}},
-        {"path": "Richard", "components": {"CharacterController": {"Region": "Dungeon", "Character": "richard",
-            "interfaceAnimator": "@Interface", "DialogLocalizationTable": "DungeonTable",
-            "DialogLocalizationKey": "DUNGEON_DIALOG", "DialogLocalizationKeyWithMapID": true}}}]})";
+const std::string walledKingBoard = kingBoardJson(R"(["#####", "#HK.#", "#####", "#C###", "#####"])", 1);
 
 TEST(RoyalBoardStateTest, ABoardWhoseRecordingFilledWhileTheSearchWaitedIsNeverClaimedUnsolvable) {
     engine::registerEngineComponents();
     sixrealms::registerGameComponents();
-    const BoardAssets assets(kingBoardScene, walledKingJson);
+    const BoardAssets assets(kingBoardScene, walledKingBoard);
     const RoyalsSearched searched;
     engine::SolveOptions options;
     options.run.assets = assets.root();
@@ -370,6 +361,70 @@ TEST(RoyalBoardStateTest, ABoardWhoseRecordingFilledWhileTheSearchWaitedIsNeverC
     EXPECT_LT(result.explored, options.stateBudget);
     EXPECT_FALSE(result.complete);
     EXPECT_TRUE(result.timed);
+}
+
+}  // namespace
+}  // namespace royaltest
+namespace royaltest {
+namespace {
+
+TEST(RoyalBoardStateTest, TheSwipesLeftTheGameCountsNeverExceedThoseASolutionStillTakes) {
+    engine::registerEngineComponents();
+    sixrealms::registerGameComponents();
+    const BoardAssets assets(kingBoardScene, kingBoard);
+    const RoyalsSearched searched;
+    engine::SolveOptions options;
+    options.run.assets = assets.root();
+    options.run.scene = kingBoardScene;
+    options.stateBudget = 2000;
+    engine::SolveResult result;
+    {
+        const engine::LogCapture quiet;
+        result = engine::solve(options);
+    }
+    ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
+    ASSERT_TRUE(engine::boardRules().swipesLeft);
+
+    // Along the solution, from the load to the last swipe, the bound stays at or below the swipes still to come
+    // (a side-step down past the wall is one swipe, though it moves the hero two tiles).
+    const engine::ScratchFolder scratch("royal-bound");
+    std::string error;
+    const std::unique_ptr<engine::BoardRun> board = engine::BoardRun::open(options.run, {}, scratch.path(), error);
+    ASSERT_TRUE(board) << error;
+    board->settle();
+    std::size_t still = static_cast<std::size_t>(std::count_if(
+        result.moves.begin(), result.moves.end(), [&](engine::BoardMove m) { return board->presses(m); }));
+    std::vector<int> bounds;
+    for (const engine::BoardMove move : result.moves) {
+        const std::optional<int> left = engine::boardRules().swipesLeft(board->session().world());
+        ASSERT_TRUE(left.has_value());
+        EXPECT_LE(static_cast<std::size_t>(*left), still) << engine::boardMoveName(move);
+        bounds.push_back(*left);
+        if (board->presses(move)) --still;
+        board->play(move);
+    }
+    EXPECT_GT(bounds.front(), 0);
+
+    // Asked for a solution of two swipes, which none is, the search leaves aside the boards too far from Richard
+    // and claims nothing: not that the level cannot be solved, only that it found no solution so short.
+    options.enoughSwipes = 2;
+    engine::SolveResult tooShort;
+    {
+        const engine::LogCapture quiet;
+        tooShort = engine::solve(options);
+    }
+    EXPECT_EQ(tooShort.status, engine::SolveResult::Status::OutOfBudget) << tooShort.error;
+    EXPECT_FALSE(tooShort.complete);
+    EXPECT_LT(tooShort.explored, result.explored);
+
+    // Walled off from Richard, the hero has no way at all: the game tells no bound.
+    const BoardAssets walled(kingBoardScene, walledKingBoard);
+    engine::RunOptions run = options.run;
+    run.assets = walled.root();
+    const std::unique_ptr<engine::BoardRun> closed = engine::BoardRun::open(run, {}, scratch.path(), error);
+    ASSERT_TRUE(closed) << error;
+    closed->settle();
+    EXPECT_FALSE(engine::boardRules().swipesLeft(closed->session().world()).has_value());
 }
 
 }  // namespace
