@@ -271,14 +271,15 @@ BoardReading BoardRun::play(BoardMove move) {
         const std::uint64_t before = read().hash;
         for (int i = 0; i < maximumSettleFrames; ++i) {
             frame();
-            const BoardReading reading = read();
-            if (reading.won || reading.lost) return settleFrom(i);
+            // Frame by frame the status is enough; the hash is read once nothing only counts down.
+            const BoardReading status = readBoardStatus(session_.world());
+            if (left_ || status.won || status.lost) return settleFrom(i);
             // A piece counting down to its next act: nothing to choose before it acts.
-            if (reading.countingDown) {
+            if (status.countingDown) {
                 ranThroughCountdown_ = true;
                 continue;
             }
-            if (reading.hash != before) return settleFrom(i);
+            if (read().hash != before) return settleFrom(i);
         }
         stuck_ = true;
         return read();
