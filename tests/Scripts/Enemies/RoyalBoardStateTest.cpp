@@ -310,21 +310,28 @@ const std::string kingBoard = kingBoardJson(R"(["######", "#HKPr#", "##.###", "#
         "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
               "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],)");
 
-TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
-    engine::registerEngineComponents();
-    sixrealms::registerGameComponents();
-    const BoardAssets assets(kingBoardScene, kingBoard);
-    const RoyalsSearched searched;
+/// The solver on one of these boards, with the royals searched, the small budget of these boards and quiet logs.
+engine::SolveOptions kingBoardOptions(const BoardAssets& assets) {
     engine::SolveOptions options;
     options.run.assets = assets.root();
     options.run.scene = kingBoardScene;
     options.stateBudget = 2000;
+    return options;
+}
+
+engine::SolveResult solveQuietly(const engine::SolveOptions& options) {
+    engine::registerEngineComponents();
+    sixrealms::registerGameComponents();
+    const RoyalsSearched searched;
+    const engine::LogCapture quiet;
+    return engine::solve(options);
+}
+
+TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
+    const BoardAssets assets(kingBoardScene, kingBoard);
+    engine::SolveOptions options = kingBoardOptions(assets);
     options.enoughSwipes = 7;
-    engine::SolveResult result;
-    {
-        const engine::LogCapture quiet;
-        result = engine::solve(options);
-    }
+    const engine::SolveResult result = solveQuietly(options);
     // Solved means replayed from the level's load to its end: no state the king keeps was missing. (Leaving out
     // the frame of the clock's cycle, for one, makes it fail.)
     ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
@@ -342,19 +349,9 @@ TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
 const std::string walledKingBoard = kingBoardJson(R"(["#####", "#HK.#", "#####", "#C###", "#####"])", 1);
 
 TEST(RoyalBoardStateTest, ABoardWhoseRecordingFilledWhileTheSearchWaitedIsNeverClaimedUnsolvable) {
-    engine::registerEngineComponents();
-    sixrealms::registerGameComponents();
     const BoardAssets assets(kingBoardScene, walledKingBoard);
-    const RoyalsSearched searched;
-    engine::SolveOptions options;
-    options.run.assets = assets.root();
-    options.run.scene = kingBoardScene;
-    options.stateBudget = 2000;
-    engine::SolveResult result;
-    {
-        const engine::LogCapture quiet;
-        result = engine::solve(options);
-    }
+    const engine::SolveOptions options = kingBoardOptions(assets);
+    const engine::SolveResult result = solveQuietly(options);
     // Every state the search can reach is explored, yet its waits ran through the moments the recording filled
     // in: it has not seen the whole board, and says only that it found nothing.
     EXPECT_EQ(result.status, engine::SolveResult::Status::OutOfBudget) << result.error;
@@ -363,25 +360,11 @@ TEST(RoyalBoardStateTest, ABoardWhoseRecordingFilledWhileTheSearchWaitedIsNeverC
     EXPECT_TRUE(result.timed);
 }
 
-}  // namespace
-}  // namespace royaltest
-namespace royaltest {
-namespace {
 
 TEST(RoyalBoardStateTest, TheSwipesLeftTheGameCountsNeverExceedThoseASolutionStillTakes) {
-    engine::registerEngineComponents();
-    sixrealms::registerGameComponents();
     const BoardAssets assets(kingBoardScene, kingBoard);
-    const RoyalsSearched searched;
-    engine::SolveOptions options;
-    options.run.assets = assets.root();
-    options.run.scene = kingBoardScene;
-    options.stateBudget = 2000;
-    engine::SolveResult result;
-    {
-        const engine::LogCapture quiet;
-        result = engine::solve(options);
-    }
+    engine::SolveOptions options = kingBoardOptions(assets);
+    const engine::SolveResult result = solveQuietly(options);
     ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
     ASSERT_TRUE(engine::boardRules().swipesLeft);
 
@@ -408,11 +391,7 @@ TEST(RoyalBoardStateTest, TheSwipesLeftTheGameCountsNeverExceedThoseASolutionSti
     // Asked for a solution of two swipes, which none is, the search leaves aside the boards too far from Richard
     // and claims nothing: not that the level cannot be solved, only that it found no solution so short.
     options.enoughSwipes = 2;
-    engine::SolveResult tooShort;
-    {
-        const engine::LogCapture quiet;
-        tooShort = engine::solve(options);
-    }
+    const engine::SolveResult tooShort = solveQuietly(options);
     EXPECT_EQ(tooShort.status, engine::SolveResult::Status::OutOfBudget) << tooShort.error;
     EXPECT_FALSE(tooShort.complete);
     EXPECT_LT(tooShort.explored, result.explored);
