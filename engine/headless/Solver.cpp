@@ -427,6 +427,7 @@ SolveResult solve(const SolveOptions& options) {
     }
     const ScratchFolder scratch("solve");
     if (options.enoughSwipes) {
+        const auto started = std::chrono::steady_clock::now();
         Search quick(options, result, scratch.path(), false);
         quick.run();
         if (!result.timed || (result.status == SolveResult::Status::Solved && result.swipes() <= *options.enoughSwipes)) {
@@ -434,7 +435,13 @@ SolveResult solve(const SolveOptions& options) {
         }
         const std::uint64_t explored = result.explored;
         result = SolveResult{};
-        Search search(options, result, scratch.path(), true);
+        // The seconds allowed are for the whole solve: the second search has what the first one left.
+        SolveOptions rest = options;
+        if (options.secondsBudget) {
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            rest.secondsBudget = std::max(0.0, *options.secondsBudget - spent);
+        }
+        Search search(rest, result, scratch.path(), true);
         search.run();
         result.explored += explored;
         return result;

@@ -21,7 +21,7 @@ struct SolveOptions {
     InputScript prefix;
     /// States the search may explore; 0 is refused.
     std::uint64_t stateBudget = 200000;
-    /// Seconds of real time the search may take; none: no limit.
+    /// Seconds of real time the whole solve may take (both searches, where there are two); none: no limit.
     std::optional<double> secondsBudget;
     /// Explore every state within the budget instead of stopping at the first win (for the difficulty report).
     bool exhaustive = false;
