@@ -26,6 +26,8 @@ constexpr float zeroSquared = 1e-10f;
 constexpr std::int64_t frameNanoseconds = 33'333'333;
 /// Three frames of 1/30 s are five physics steps of 1/50 s: the cycle of the frames and the steps.
 constexpr std::int64_t cycleFrames = 3;
+/// The cycle's beat: frames (30 a second) and physics steps (50) both fall on beats of 1/150 s.
+constexpr std::int64_t beatsPerSecond = 150;
 
 }  // namespace
 
@@ -65,11 +67,17 @@ void Royal::update() {
     }
 }
 
-void Royal::waitForHero() {
+bool Royal::heroStandsOn() const {
     const PlayerController* player = hero();
-    if (!player) return;
+    if (!player) return false;
     const engine::Vector2 offset = player->gameObject().position().xy() - position();
-    if (std::abs(offset.x) > standingReach || std::abs(offset.y) > standingReach) return;
+    return std::abs(offset.x) <= standingReach && std::abs(offset.y) <= standingReach;
+}
+
+bool Royal::aboutToSave() const { return State == KingState::Wait && heroStandsOn(); }
+
+void Royal::waitForHero() {
+    if (!heroStandsOn()) return;
     IsSaving = true;
     State = KingState::Save;
     saved();
@@ -82,6 +90,7 @@ void Royal::replayNext() {
     if (MovementManager::isParentInMotion(gameObject())) return;
     if (touchedByDeath() || State != KingState::Move) return;
     State = KingState::Locked;
+    stageNanoseconds_ = world().clock().timeNanoseconds();
     beforeAction();
     startRoutine([](Royal* self, engine::Vector2 action) -> engine::Routine {
         co_await self->replayAction(action);
@@ -99,6 +108,7 @@ bool Royal::touchedByDeath() {
     if (!Probes::deathtouch(world(), Probes::tileCentre(position()), manager->DeathtouchEnemy)) return false;
     if (State == KingState::Dead) return false;
     State = KingState::Dead;
+    stageNanoseconds_ = world().clock().timeNanoseconds();
     startRoutine(hit());
     return true;
 }
@@ -170,6 +180,7 @@ engine::Routine Royal::hit() {
 }
 
 engine::Routine Royal::vanishAndReturn() {
+    stageNanoseconds_ = world().clock().timeNanoseconds();
     if (SwordController* held = sword()) held->RemoveFromKing();
     if (engine::SpriteRenderer* sprite = Sprite.get()) {
         sprite->sprite.clear();
@@ -186,6 +197,7 @@ engine::Routine Royal::vanishAndReturn() {
 // --- the board's state ------------------------------------------------------------------------------------
 
 void Royal::addBoardState(engine::BoardHash& hash) const {
+    hash.add(gameObject().position());
     hash.add(static_cast<int>(State));
     hash.add(IsSaving);
     hash.add(static_cast<int>(Directions.size()));
@@ -195,19 +207,55 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
     // Saving or running, the royal acts as time passes: the frame of the clock's cycle decides how its actions
     // and the hero's fall together, and the time since the hero's last pause when the next one is recorded (any
     // time past the pause between two records is the same: one is due).
+    // Back home under a hero who stands there, the royal saves on the next frame: it is as good as saving.
+    const bool saving = IsSaving || aboutToSave();
     const bool running = State == KingState::Move || State == KingState::Locked || State == KingState::Dead;
-    if (!IsSaving && !running) return;
+    if (!saving && !running) return;
     const engine::Clock& clock = world().clock();
     const std::int64_t sinceLoad = clock.timeNanoseconds() - loadedNanoseconds_;
     const std::int64_t frames = (sinceLoad + frameNanoseconds / 2) / frameNanoseconds;
     hash.add(static_cast<std::uint64_t>(frames % cycleFrames));
-    if (!IsSaving) return;
+    if (State == KingState::Locked || State == KingState::Dead) {
+        const std::int64_t sinceStage = clock.timeNanoseconds() - stageNanoseconds_;
+        hash.add(static_cast<std::uint64_t>((sinceStage + frameNanoseconds / 2) / frameNanoseconds));
+    }
+    if (!saving) return;
+    // Pauses are recorded on physics steps and read on frames: the time between is a whole number of 1/150 s
+    // (the cycle's beat), give or take the milliseconds both clocks' readings were cut to. Counted in beats it is
+    // the same number on every load; from the first beat past the pause between two records one is due.
     const PlayerController* player = hero();
     const std::int64_t sincePause = player ? clock.realtimeMilliseconds() - player->directionZeroTime() : 0;
-    hash.add(static_cast<std::uint64_t>(std::min(sincePause, PlayerController::waitRecordMilliseconds + 1)));
+    const std::int64_t beats = (sincePause * beatsPerSecond + 500) / 1000;
+    const std::int64_t due = PlayerController::waitRecordMilliseconds * beatsPerSecond / 1000 + 1;
+    hash.add(static_cast<std::uint64_t>(std::min(beats, due)));
 }
 
-bool Royal::boardBusy() const { return State == KingState::Locked || State == KingState::Dead; }
+bool Royal::boardCountingDown() const {
+    switch (State) {
+        case KingState::Save:
+        case KingState::Locked:
+        case KingState::Dead: return true;
+        case KingState::Move: {
+            // Pauses to replay count down to the next step; a king's run ends after his last action, a queen who
+            // records on has nothing ahead once her list holds pauses only.
+            const auto isStep = [](engine::Vector2 action) { return action.sqrLength() >= zeroSquared; };
+            if (Directions.empty() || isStep(Directions.front())) return false;
+            return !IsSaving || std::any_of(Directions.begin(), Directions.end(), isStep);
+        }
+        case KingState::Wait: return aboutToSave();
+        case KingState::Unavaiable: break;
+    }
+    return false;
+}
+
+bool Royal::boardBusy() const {
+    return !IsSaving && (State == KingState::Move || State == KingState::Locked || State == KingState::Dead);
+}
+
+bool Royal::boardTimed() const {
+    return IsSaving || aboutToSave() || State == KingState::Move || State == KingState::Locked ||
+           State == KingState::Dead;
+}
 
 // --- looks and body ----------------------------------------------------------------------------------------
 

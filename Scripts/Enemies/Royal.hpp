@@ -53,13 +53,21 @@ public:
 
     engine::GameObject& swordBearer() override { return gameObject(); }
 
-    /// What decides the royal's future beyond its position: its state, whether it saves, the actions still to
-    /// replay, the way it faces (its next StartMove says it), and, while it saves or runs, where the clock stands
-    /// in its cycle and how long ago the hero added a pause (when the next pause comes in). That is all of the
-    /// clock its future depends on, so it does not make the game time part of the board (boardTimed stays false):
-    /// the whole clock would tell apart boards that play alike.
+    /// What decides the royal's future: its position, its state, whether it saves, the actions still to replay
+    /// (the first one is under way while `Locked`), the way it faces (its next StartMove says it), and, while it
+    /// saves or runs, its phase: where the clock stands in its cycle, how long ago the hero added a pause (when the
+    /// next pause comes in) and, in the middle of an action, the hit or the way home, how many frames ago that
+    /// began. That is all of the clock its future depends on.
     void addBoardState(engine::BoardHash& hash) const override;
-    /// While an action, the hit or the way home runs.
+    /// Saving or running, the royal changes as time passes (the hero's pauses fill its recording, it replays, it
+    /// fades, it goes home).
+    bool boardTimed() const override;
+    bool boardPhased() const override { return true; }
+    /// Until the recording is full, through an action, the hit or the way home, and through the pauses before its
+    /// next step or the end of its run, the royal only counts down to its next act.
+    bool boardCountingDown() const override;
+    /// A run that ends by itself (the king's: he no longer records) is read once it is over, as a slide is; the
+    /// hero's swipes in the middle of one are not searched.
     bool boardBusy() const override;
 
     engine::Vector2 initialPosition() const { return initialPosition_; }
@@ -94,6 +102,9 @@ protected:
 
 private:
     void waitForHero();
+    bool heroStandsOn() const;
+    /// In `Wait` with the hero on its tile: it saves on the next frame.
+    bool aboutToSave() const;
     void replayNext();
     bool touchedByDeath();
     engine::Routine recording();
@@ -107,8 +118,9 @@ private:
     engine::Vector2 position() const { return gameObject().position().xy(); }
 
     engine::Vector2 initialPosition_;
-    /// The clock when the royal's scene was loaded.
+    /// The clock when the royal's scene was loaded, and when its action, its hit or its way home began.
     std::int64_t loadedNanoseconds_ = 0;
+    std::int64_t stageNanoseconds_ = 0;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::BoxCollider> boxCollider_;
     engine::Ref<engine::BoxCollider> deathTouchBoxCollider_;

@@ -2,7 +2,11 @@
 #include "Scripts/Scenes/BoardStateX.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "Scripts/Enemies/EnemyController.hpp"
 #include "Scripts/Enemies/Royal.hpp"
 #include "Scripts/Items/BlockController.hpp"
+#include "Scripts/Items/DirectionSignController.hpp"
 #include "Scripts/Items/DogTunnelController.hpp"
 #include "Scripts/Items/DogTunnelDirectionController.hpp"
 #include "Scripts/Items/PressButtonController.hpp"
@@ -22,6 +27,7 @@
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
 #include "Scripts/Extensions/BusyRoutines.hpp"
+#include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/GamepadController.hpp"
@@ -37,6 +43,8 @@ namespace {
 
 constexpr std::string_view heroTag = "Player";
 constexpr std::string_view enemiesTag = "Enemies";
+/// The name of the walls of every region's board.
+constexpr std::string_view wallName = "Wall";
 
 const PlayerController* hero(const engine::World& world) {
     const engine::GameObject* object = world.findWithTag(heroTag);
@@ -170,17 +178,104 @@ std::optional<engine::Vector2> holdButton(const engine::World& world) {
     return MagicStickButtonScript::screenCentre(world);
 }
 
+/// The levels whose royals the level tools search. A royal's board holds its whole recording, so every swipe while
+/// it saves makes a new board: where the hero has many swipes to spare for it, or a queen records for good, the
+/// search does not end within its budgets yet, and the royals stay unsearched.
+bool royalsSearched(const engine::World& world) {
+    static const std::set<std::string, std::less<>> scenes{
+        "LevelDungeon_03_Scene",
+        "LevelDungeon_11_Scene",
+        "LevelDungeon_14_Scene",
+    };
+    return scenes.count(world.activeSceneName()) > 0;
+}
+
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
 /// the board's hash yet: a board with one of them is not searched.
 std::vector<std::string> unmodelled(const engine::World& world) {
     const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
-        {"kings and queens", has<Royal>},
+        {"kings and queens", [](const engine::World& w) { return has<Royal>(w) && !royalsSearched(w); }},
     };
     std::vector<std::string> found;
     for (const auto& [name, present] : pieces) {
         if (present(world)) found.emplace_back(name);
     }
     return found;
+}
+
+/// On a royal's board where nothing carries the hero (no railway, tunnel, platform or sign), a swipe takes him one
+/// tile, or, where something stops him, one along and one aside (a side-step): the fewest such moves around the
+/// walls to a character's tile is a bound on the swipes left. Walls never move; blocks may go, and toggle blocks
+/// may stand anywhere between their two ends: a side-step may come wherever one of them is or may pass.
+std::optional<int> swipesLeft(const engine::World& world) {
+    if (!has<Royal>(world) || has<RailwayController>(world) || has<DogTunnelController>(world) ||
+        has<TogglePlatformController>(world) || has<DirectionSignController>(world)) {
+        return std::nullopt;
+    }
+    const PlayerController* player = hero(world);
+    if (!player) return std::nullopt;
+    using Tile = std::pair<int, int>;
+    const auto tileOf = [](engine::Vector2 at) {
+        return Tile{static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
+    };
+    std::set<Tile> walls;
+    std::set<Tile> stops;
+    for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>()) {
+        const engine::GameObject& object = box->gameObject();
+        if (object.layer() != static_cast<int>(Layers::MovementColider)) continue;
+        const Tile tile = tileOf(object.position().xy());
+        stops.insert(tile);
+        if (object.name() == wallName) walls.insert(tile);
+    }
+    if (walls.empty()) return std::nullopt;
+    for (const ToggleBlockController* block : world.findComponents<ToggleBlockController>(true)) {
+        const Tile from = tileOf(block->startPos());
+        const Tile to = tileOf(block->EndPos);
+        for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
+            for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
+                stops.insert({x, y});
+            }
+        }
+    }
+    const Tile low{walls.begin()->first, std::min_element(walls.begin(), walls.end(), [](Tile a, Tile b) {
+                                              return a.second < b.second;
+                                          })->second};
+    const Tile high{walls.rbegin()->first, std::max_element(walls.begin(), walls.end(), [](Tile a, Tile b) {
+                                               return a.second < b.second;
+                                           })->second};
+    const auto open = [&](Tile t) {
+        return t.first >= low.first && t.first <= high.first && t.second >= low.second && t.second <= high.second &&
+               walls.count(t) == 0;
+    };
+    std::set<Tile> exits;
+    for (const CharacterController* character : piecesOf(world).characters) {
+        const engine::Vector3 c = character->gameObject().position();
+        exits.insert({static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))});
+    }
+    // Breadth first from the hero.
+    constexpr std::array<Tile, 4> ways{Tile{0, 1}, Tile{0, -1}, Tile{-1, 0}, Tile{1, 0}};
+    std::map<Tile, int> reached{{tileOf(player->gameObject().position().xy()), 0}};
+    std::deque<Tile> queue{reached.begin()->first};
+    while (!queue.empty()) {
+        const Tile at = queue.front();
+        queue.pop_front();
+        const int swipes = reached[at];
+        if (exits.count(at)) return swipes;
+        const auto reach = [&](Tile next) {
+            if (reached.emplace(next, swipes + 1).second) queue.push_back(next);
+        };
+        for (const Tile& way : ways) {
+            const Tile ahead{at.first + way.first, at.second + way.second};
+            if (open(ahead)) reach(ahead);
+            if (stops.count(ahead) == 0) continue;
+            for (const int side : {-1, 1}) {
+                const Tile aside{at.first + way.second * side, at.second + way.first * side};
+                const Tile diagonal{ahead.first + way.second * side, ahead.second + way.first * side};
+                if (open(aside) && open(diagonal)) reach(diagonal);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 /// The level is the player's frontier, as for a player who has just reached it.
@@ -208,6 +303,7 @@ void BoardStateX::install() {
     rules.unmodelled = unmodelled;
     rules.steering = steering;
     rules.holdButton = holdButton;
+    rules.swipesLeft = swipesLeft;
     engine::setBoardRules(std::move(rules));
 }
 

@@ -161,6 +161,7 @@ BoardReading BoardRun::settleFrom(int frames) {
     BoardReading status = readBoardStatus(session_.world());
     for (int i = frames; i < maximumSettleFrames; ++i) {
         if (left_ || status.won || status.lost) break;
+        ranThroughCountdown_ = ranThroughCountdown_ || (status.busy && status.countingDown);
         const bool prefixPlayed = prefix_->finished() || sceneTime(frames_) > prefixEnd_;
         const bool steeringPoint = reachedSteeringPoint();
         // A board with timed pieces is read at the start of a cycle only, where every swipe presses.
@@ -264,19 +265,29 @@ BoardReading BoardRun::holdOrRelease(BoardMove move) {
 }
 
 BoardReading BoardRun::play(BoardMove move) {
+    ranThroughCountdown_ = false;
     if (steering_) return steer(move);
     if (move == BoardMove::Hold || move == BoardMove::Release) return holdOrRelease(move);
     if (move == BoardMove::Wait) {
-        // On a timed board the frame's place in the cycle is part of the hash: the first frame changes it.
-        if (readBoardStatus(session_.world()).timed) {
+        // On a timed board the frame's place in the cycle is part of the hash: the first frame changes it. A piece
+        // that only counts down to its next act is waited out below.
+        const BoardReading start = readBoardStatus(session_.world());
+        if (start.timed && !start.countingDown) {
             frame();
             return settleFrom(0);
         }
         const std::uint64_t before = read().hash;
         for (int i = 0; i < maximumSettleFrames; ++i) {
             frame();
-            const BoardReading reading = read();
-            if (reading.hash != before || reading.won || reading.lost) return settleFrom(i);
+            // Frame by frame the status is enough; the hash is read once nothing only counts down.
+            const BoardReading status = readBoardStatus(session_.world());
+            if (left_ || status.won || status.lost) return settleFrom(i);
+            // A piece counting down to its next act: nothing to choose before it acts.
+            if (status.countingDown) {
+                ranThroughCountdown_ = true;
+                continue;
+            }
+            if (read().hash != before) return settleFrom(i);
         }
         stuck_ = true;
         return read();

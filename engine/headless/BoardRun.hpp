@@ -84,6 +84,9 @@ public:
     void setHashing(bool on) { hashing_ = on; }
     /// The game time since the level's load, the clock a script is timed by.
     double time() const { return sceneTime(frames_); }
+    /// True when the last move ran on through moments a piece counted down (`boardCountingDown`), waiting for its
+    /// next act or settling a board busy with it: a search that saw them all could have chosen there too.
+    bool ranThroughCountdown() const { return ranThroughCountdown_; }
     /// True once the scene the run started in has been left (the level was finished) or stayed stuck.
     bool left() const { return left_; }
     bool stuck() const { return stuck_; }
@@ -129,6 +132,7 @@ private:
     std::optional<std::uint64_t> steered_;
     bool steering_ = false;
     bool hashing_ = true;
+    bool ranThroughCountdown_ = false;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ BoardReading readWith(const World& world, std::int64_t frameOfScene, bool hashed
         if (part->boardTimed()) {
             reading.timed = true;
             reading.clocked = reading.clocked || !part->boardPhased();
+            reading.countingDown = reading.countingDown || part->boardCountingDown();
         }
     }
     if (reading.clocked) {

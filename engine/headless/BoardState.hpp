@@ -79,6 +79,10 @@ public:
     virtual bool boardTimed() const { return false; }
     /// True when the piece's hash holds its phase (see above); asked only of timed pieces.
     virtual bool boardPhased() const { return false; }
+    /// True while the piece, timed, only counts down to its next act (a recording that fills up as time passes):
+    /// the board changes every frame, yet a player waiting has nothing to choose before the piece acts, so a Wait
+    /// runs on until it does. The moments in between are not searched.
+    virtual bool boardCountingDown() const { return false; }
 };
 
 /// What the game says about a board as a whole. Each rule may be empty: the board is then never busy, lost or won
@@ -108,6 +112,10 @@ struct BoardRules {
     /// The screen position of a button a player holds down for a while (and lets go of), while the scene has one
     /// that is active; whether it is held belongs to the board's hash.
     std::function<std::optional<Vector2>(const World&)> holdButton;
+    /// At least how many more swipes the hero needs to reach the exit from this board, where the game can tell (a
+    /// bound never above the truth); the level tools, asked for a solution of at most so many swipes, leave the
+    /// boards that cannot make it unexplored.
+    std::function<std::optional<int>(const World&)> swipesLeft;
 };
 
 /// The rules the game set at start-up (empty rules until then).
@@ -124,6 +132,8 @@ struct BoardReading {
     bool timed = false;
     /// Some timed piece does not hash its phase: the game time is part of the hash.
     bool clocked = false;
+    /// Some timed piece only counts down to its next act (`BoardStatePart::boardCountingDown`).
+    bool countingDown = false;
 };
 
 /// Reads the board of the world's scene now. When every timed piece hashes its phase, the frame's place in the

@@ -44,6 +44,8 @@ struct Node {
     bool timed = false;
     /// The game time of the state's reading, in cycles of frames since the level's load (at most 65535).
     std::uint16_t cycles = 0;
+    /// The fewest swipes the game says the board still needs (0 where it cannot tell, or the board is over).
+    std::uint8_t swipesLeft = 0;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
         none.fill(noChild);
@@ -82,6 +84,9 @@ private:
     void countDeadEnds();
     void verify(std::uint32_t winner);
     void inconsistent(const std::string& what);
+    std::uint8_t swipesLeft() const;
+    /// The state cannot finish within the swipes that will do: it is not explored.
+    bool tooFar(const Node& node);
 
     const SolveOptions& options_;
     SolveResult& result_;
@@ -101,7 +106,25 @@ private:
     bool failed_ = false;
     /// Some state or move was left out by the bounds (`enoughSwipes`, `enoughSeconds`): the search is not complete.
     bool bounded_ = false;
+    /// Some move ran through moments not searched (a piece counting down): the board is not seen whole.
+    bool skippedMoments_ = false;
+    /// Some state was left unexplored as too far from the exit for the swipes that will do.
+    bool leftFar_ = false;
 };
+
+std::uint8_t Search::swipesLeft() const {
+    if (!options_.enoughSwipes || !boardRules().swipesLeft) return 0;
+    const std::optional<int> left = boardRules().swipesLeft(board_->session().world());
+    return static_cast<std::uint8_t>(std::clamp(left.value_or(0), 0, 255));
+}
+
+bool Search::tooFar(const Node& node) {
+    // Where the game tells nothing, no state is left aside: a longer solution is still worth reporting.
+    if (!options_.enoughSwipes || node.swipesLeft == 0) return false;
+    if (node.swipes + node.swipesLeft <= *options_.enoughSwipes) return false;
+    leftFar_ = true;
+    return true;
+}
 
 bool Search::outOfTime() const {
     if (!options_.secondsBudget) return false;
@@ -245,9 +268,12 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             continue;
         }
         if (!reach(index)) return;
-        // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free.
-        const bool costs = presses[m] || (move == BoardMove::Wait && !waitsFree_ && !steering);
+        // A move costs a swipe when it presses; a wait on a settled board costs one too unless waits are free, or
+        // it only let a piece count down to its next act (there was no moment to choose).
+        const bool waitCosts = move == BoardMove::Wait && !waitsFree_ && !steering;
         const BoardReading reading = board_->play(move);
+        if (board_->ranThroughCountdown()) skippedMoments_ = true;
+        const bool costs = presses[m] || (waitCosts && !board_->ranThroughCountdown());
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
         at_.reset();
@@ -269,7 +295,9 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
                 node.swipes = swipes;
                 node.move = move;
                 node.cycles = cycles;
-                if (costs) {
+                if (tooFar(node)) {
+                    // Still too far for the swipes that will do: left aside, as when it was first met.
+                } else if (costs) {
                     open_.push_back(child);
                 } else {
                     open_.push_front(child);
@@ -290,10 +318,13 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             node.timed = reading.timed;
             result_.timed = result_.timed || reading.timed;
             node.cycles = cycles;
+            if (node.flags == 0) node.swipesLeft = swipesLeft();
             nodes_.push_back(node);
             expanded_.push_back(false);
             seen_.emplace(reading.hash, child);
-            if (!costs) {
+            if (tooFar(node)) {
+                // Kept as seen, so that it is not met again as new; explored only if reached by fewer swipes.
+            } else if (!costs) {
                 open_.push_front(child);
             } else {
                 open_.push_back(child);
@@ -424,6 +455,7 @@ void Search::run() {
     for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
         if (nodes_[n].flags == 0 && !expanded_[n]) result_.complete = false;
     }
+    if (skippedMoments_ || leftFar_) result_.complete = false;
     if (result_.complete) countDeadEnds();
     board_.reset();
     if (solved) {

@@ -1,6 +1,7 @@
 // RoyalBoardStateTest.cpp: what kings and the queen add to the board the level tools read: a recording that
-// differs makes another board, a royal in the middle of an action keeps the board busy, and the solver, reading
-// boards so, solves a small king board and replays what it found.
+// differs makes another board, a royal away from his tile acts as time passes (the hero stays free) and how long
+// his action has run is part of the board, and the solver, reading boards so, solves a small king board and
+// replays what it found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,10 +116,14 @@ TEST(RoyalBoardStateTest, TheSameBoardPlayedTheSameWayIsTheSameBoardAndAWaitingK
     EXPECT_FALSE(engine::readBoard(waiting.fixture.world, 0).timed);
 }
 
-/// Frame by frame until the king is home again: his state and whether he kept the board busy.
+/// Frame by frame until the king is home again: his state and what he tells the level tools.
 struct Frame {
     KingState state;
     bool busy;
+    bool timed;
+    bool countingDown;
+    /// Between two actions, a pause comes next.
+    bool pauseNext;
 };
 
 std::vector<Frame> framesUntilHome(HeroBoard& board, std::vector<Vector2> actions) {
@@ -129,38 +134,120 @@ std::vector<Frame> framesUntilHome(HeroBoard& board, std::vector<Vector2> action
     for (int i = 0; i < 300 && !(left && king.State == KingState::Wait); ++i) {
         board.fixture.frames(1);
         left = left || king.State != KingState::Save;
-        frames.push_back({king.State, king.boardBusy()});
+        const bool pauseNext = king.State == KingState::Move && !king.Directions.empty() &&
+                               king.Directions.front() == Vector2::zero();
+        frames.push_back({king.State, king.boardBusy(), king.boardTimed(), king.boardCountingDown(), pauseNext});
     }
     return frames;
 }
 
-TEST(RoyalBoardStateTest, ARoyalKeepsTheBoardBusyWhileAnActionOrHisWayHomeRunsAndSettlesItBetweenTwoActions) {
+void expectABusyRunThatCountsDown(const std::vector<Frame>& frames) {
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(engine::enumName(f.state));
+        // His run ends by itself: the board is read once it is over, as after a slide.
+        EXPECT_EQ(f.busy, f.state == KingState::Move || f.state == KingState::Locked || f.state == KingState::Dead);
+        // The hero stands on the king's tile throughout: back home in `Wait`, the king saves again on the next
+        // frame, which is as good as saving.
+        EXPECT_EQ(f.timed, f.state != KingState::Unavaiable);
+        // Only before a step is there a moment to choose: a pause or the end of the run is only counted down to.
+        EXPECT_EQ(f.countingDown, f.state == KingState::Save || f.state == KingState::Locked ||
+                                      f.state == KingState::Dead || f.state == KingState::Wait || f.pauseNext);
+    }
+}
+
+TEST(RoyalBoardStateTest, AKingsRunKeepsTheBoardBusyUntilHeIsHomeAndCountsDownToEachStep) {
     HeroBoard board;
     ASSERT_TRUE(board.load({.rows = {"######", "#Z...#", "######"}, .legend = royalLegend(2)}));
-    const std::vector<Frame> frames = framesUntilHome(board, {Vector2::right(), Vector2::zero()});
+    const std::vector<Frame> frames =
+        framesUntilHome(board, {Vector2::zero(), Vector2::right(), Vector2::zero(), Vector2::left()});
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back().state, KingState::Wait);
     EXPECT_FALSE(frames.back().busy);
-    std::size_t settled = 0;
-    for (const Frame& f : frames) {
-        EXPECT_EQ(f.busy, f.state == KingState::Locked || f.state == KingState::Dead) << engine::enumName(f.state);
-        if (f.state == KingState::Move) ++settled;
-    }
-    EXPECT_GE(settled, 1u) << "between his two actions the board is read once";
+    expectABusyRunThatCountsDown(frames);
+    const auto beforeStep = std::count_if(frames.begin(), frames.end(), [](const Frame& f) {
+        return f.state == KingState::Move && !f.countingDown;
+    });
+    const auto beforePause = std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.pauseNext; });
+    EXPECT_GE(beforeStep, 2) << "a moment before each of his two steps";
+    EXPECT_GE(beforePause, 1) << "and none before his pause";
 
-    // A death touch, felt before the next action: busy through the fading and the way home.
+    // A death touch, felt before the next action: the hit and the way home count down too.
     HeroBoard deadly;
     ASSERT_TRUE(deadly.load({.rows = {"######", "#Ze..#", "######"}, .legend = royalLegend(2)}));
     const std::vector<Frame> dying = framesUntilHome(deadly, {Vector2::right(), Vector2::zero()});
     const auto dead =
         std::count_if(dying.begin(), dying.end(), [](const Frame& f) { return f.state == KingState::Dead; });
     EXPECT_GT(dead, 20) << "the hit lasts about a second and a half";
-    for (const Frame& f : dying) {
-        if (f.state == KingState::Dead) {
-            EXPECT_TRUE(f.busy);
-        }
-    }
+    expectABusyRunThatCountsDown(dying);
     EXPECT_EQ(positionOf(deadly.king()), Vector2(1.0f, 1.0f));
+}
+
+struct WalkingQueenCase {
+    const char* name;
+    std::vector<Vector2> directions;
+    bool countingDown;
+};
+
+TEST(RoyalBoardStateTest, AWalkingQueenLeavesTheHeroFreeAndCountsDownOnlyToAStepAhead) {
+    HeroBoard board;
+    ASSERT_TRUE(board.loadAndWait({.rows = {"#####", "#Y..#", "#####"}, .legend = royalLegend()}));
+    QueenController& queen = board.fixture.component<QueenController>("Queen");
+    const Vector2 o = Vector2::zero();
+    const std::vector<WalkingQueenCase> cases{
+        {"a step next", {Vector2::right(), o}, false},
+        {"pauses, then a step", {o, o, Vector2::left()}, true},
+        {"pauses only: she walks on with what the hero adds", {o, o, o}, false},
+        {"nothing left", {}, false},
+    };
+    for (const WalkingQueenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        queen.State = KingState::Move;
+        queen.IsSaving = true;
+        queen.Directions = c.directions;
+        EXPECT_EQ(queen.boardCountingDown(), c.countingDown);
+        // Her walk never ends by itself: the hero acts beside her, and the board is timed, never busy.
+        EXPECT_FALSE(queen.boardBusy());
+        EXPECT_TRUE(queen.boardTimed());
+    }
+}
+
+/// The king replays a pause, then a step: the number of frames his action has run is part of the board.
+struct InAction {
+    std::uint64_t hash;
+    Vector2 position;
+    std::size_t left;
+};
+
+InAction kingInAction(int framesIntoAction, int framesAfter) {
+    HeroBoard board;
+    EXPECT_TRUE(board.load({.rows = {"######", "#Z...#", "######"}, .legend = royalLegend(2)}));
+    KingController& king = board.king();
+    king.Directions = {Vector2::zero(), Vector2::right()};
+    EXPECT_TRUE(runUntil(board.fixture, [&] { return king.State == KingState::Locked; }));
+    board.fixture.frames(framesIntoAction);
+    InAction now{boardHash(board), {}, 0};
+    board.fixture.frames(framesAfter);
+    now.position = positionOf(king);
+    now.left = king.Directions.size();
+    return now;
+}
+
+TEST(RoyalBoardStateTest, HowLongTheRoyalsActionHasRunTellsBoardsApartThatPlayOnDifferently) {
+    // One frame and four frames into his pause the king stands on the same tile, at the same place of the
+    // clock's cycle, with the same actions left: only how long his pause has run tells the two boards apart, and
+    // three frames later the one further in has started his step while the other still stands.
+    const InAction early = kingInAction(1, 3);
+    const InAction late = kingInAction(4, 3);
+    EXPECT_NE(early.hash, late.hash);
+    EXPECT_EQ(early.position, Vector2(1.0f, 1.0f));
+    EXPECT_EQ(early.left, 2u);
+    EXPECT_EQ(late.left, 1u);
+    EXPECT_GT(late.position.x, 1.0f);
+    // The same history is the same board, and plays the same.
+    const InAction again = kingInAction(4, 3);
+    EXPECT_EQ(again.hash, late.hash);
+    EXPECT_EQ(again.position, late.position);
+    EXPECT_EQ(again.left, late.left);
 }
 
 /// A copy of the shipped assets in which one level's scene is replaced by a small board.
@@ -171,8 +258,8 @@ public:
     }
 };
 
-/// The shipped levels' royals stay on the solver's list of pieces it does not search (their recordings of 32
-/// actions are far past its budget); for this board the list is read without them.
+/// Most shipped levels' royals stay on the solver's list of pieces it does not search (their recordings make more
+/// boards than its budgets allow); for these boards the list is read without them, whatever level they borrow.
 class RoyalsSearched {
 public:
     RoyalsSearched() : saved_(engine::boardRules()) {
@@ -192,23 +279,19 @@ private:
     engine::BoardRules saved_;
 };
 
-/// The hero cannot pass the striped wall to the red button; the king, who records six actions, walks through it
-/// onto the button and the gate below him slides away.
+/// A king board of the shipped level 11's kind: the rows, with the king recording `fullCount` actions, and the
+/// legend's other entries. It borrows that level's name, so that it loads where the level would.
 constexpr const char* kingBoardScene = "LevelDungeon_11_Scene";
-constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
+std::string kingBoardJson(const std::string& rows, int fullCount, const std::string& legend = "") {
+    return R"({"scene": "LevelDungeon_11_Scene",
     "include": ["prefabs/Managers.json", "prefabs/MainCamera.json", "prefabs/Gamepad.json",
                 "prefabs/InterfaceLevel.json"],
-    "map": {"origin": [0, 4], "rows": ["######", "#HKPr#", "##.###", "#C1###", "######"], "legend": {
+    "map": {"origin": [0, 4], "rows": )" + rows + R"(, "legend": {)" + legend + R"(
         "#": "prefabs/DungeonWall.json", ".": "prefabs/DungeonFloor.json",
-        "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
         "H": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/Player.json", "name": "Player"}],
         "K": ["prefabs/DungeonFloor.json", "prefabs/RoyalTile.json",
               {"prefab": "prefabs/King.json", "name": "King",
-               "components": {"KingController": {"fullDirectionsCount": 6}}}],
-        "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
-              "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
-        "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
-              "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],
+               "components": {"KingController": {"fullDirectionsCount": )" + std::to_string(fullCount) + R"(}}}],
         "C": ["prefabs/DungeonFloor.json",
               {"prefab": "prefabs/Character.json", "name": "Richard", "position": [0.5, 0.5]}]}},
     "objects": [
@@ -216,30 +299,111 @@ constexpr const char* kingBoardJson = R"({"scene": "LevelDungeon_11_Scene",
         {"path": "Richard", "components": {"CharacterController": {"Region": "Dungeon", "Character": "richard",
             "interfaceAnimator": "@Interface", "DialogLocalizationTable": "DungeonTable",
             "DialogLocalizationKey": "DUNGEON_DIALOG", "DialogLocalizationKeyWithMapID": true}}}]})";
+}
 
-TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
-    engine::registerEngineComponents();
-    sixrealms::registerGameComponents();
-    const BoardAssets assets(kingBoardScene, kingBoardJson);
-    const RoyalsSearched searched;
+/// The hero cannot pass the striped wall to the red button; the king, who records six actions, walks through it
+/// onto the button and the gate below him slides away.
+const std::string kingBoard = kingBoardJson(R"(["######", "#HKPr#", "##.###", "#C1###", "######"])", 6, R"(
+        "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
+        "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
+              "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
+        "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
+              "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],)");
+
+/// The solver on one of these boards, with the royals searched, the small budget of these boards and quiet logs.
+engine::SolveOptions kingBoardOptions(const BoardAssets& assets) {
     engine::SolveOptions options;
     options.run.assets = assets.root();
     options.run.scene = kingBoardScene;
     options.stateBudget = 2000;
-    engine::SolveResult result;
-    {
-        const engine::LogCapture quiet;
-        result = engine::solve(options);
-    }
+    return options;
+}
+
+engine::SolveResult solveQuietly(const engine::SolveOptions& options) {
+    engine::registerEngineComponents();
+    sixrealms::registerGameComponents();
+    const RoyalsSearched searched;
+    const engine::LogCapture quiet;
+    return engine::solve(options);
+}
+
+TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
+    const BoardAssets assets(kingBoardScene, kingBoard);
+    engine::SolveOptions options = kingBoardOptions(assets);
+    options.enoughSwipes = 7;
+    const engine::SolveResult result = solveQuietly(options);
     // Solved means replayed from the level's load to its end: no state the king keeps was missing. (Leaving out
     // the frame of the clock's cycle, for one, makes it fail.)
     ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
-    // Onto the king, one step to record, a bump on the striped wall, back, and down through the gate to Richard.
-    const std::vector<engine::BoardMove> expected{engine::BoardMove::Right, engine::BoardMove::Right,
-                                                  engine::BoardMove::Right, engine::BoardMove::Left,
-                                                  engine::BoardMove::Down,  engine::BoardMove::Down,
+    // A side-step down past the wall below the hero crosses the king's tile and saves him; two bumps on the
+    // striped wall fill his six entries with the pauses between. His run, settled at once as nothing else moves
+    // (no wait needed), walks through the striped wall onto the button and the gate slides away; the hero goes
+    // down and left to Richard.
+    const std::vector<engine::BoardMove> expected{engine::BoardMove::Down, engine::BoardMove::Right,
+                                                  engine::BoardMove::Right, engine::BoardMove::Down,
                                                   engine::BoardMove::Left};
     EXPECT_EQ(result.moves, expected);
+}
+
+/// A king beside the hero and Richard walled off: no way to the exit.
+const std::string walledKingBoard = kingBoardJson(R"(["#####", "#HK.#", "#####", "#C###", "#####"])", 1);
+
+TEST(RoyalBoardStateTest, ABoardWhoseRecordingFilledWhileTheSearchWaitedIsNeverClaimedUnsolvable) {
+    const BoardAssets assets(kingBoardScene, walledKingBoard);
+    const engine::SolveOptions options = kingBoardOptions(assets);
+    const engine::SolveResult result = solveQuietly(options);
+    // Every state the search can reach is explored, yet its waits ran through the moments the recording filled
+    // in: it has not seen the whole board, and says only that it found nothing.
+    EXPECT_EQ(result.status, engine::SolveResult::Status::OutOfBudget) << result.error;
+    EXPECT_LT(result.explored, options.stateBudget);
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(result.timed);
+}
+
+
+TEST(RoyalBoardStateTest, TheSwipesLeftTheGameCountsNeverExceedThoseASolutionStillTakes) {
+    const BoardAssets assets(kingBoardScene, kingBoard);
+    engine::SolveOptions options = kingBoardOptions(assets);
+    const engine::SolveResult result = solveQuietly(options);
+    ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
+    ASSERT_TRUE(engine::boardRules().swipesLeft);
+
+    // Along the solution, from the load to the last swipe, the bound stays at or below the swipes still to come
+    // (a side-step down past the wall is one swipe, though it moves the hero two tiles).
+    const engine::ScratchFolder scratch("royal-bound");
+    std::string error;
+    const std::unique_ptr<engine::BoardRun> board = engine::BoardRun::open(options.run, {}, scratch.path(), error);
+    ASSERT_TRUE(board) << error;
+    board->settle();
+    std::size_t still = static_cast<std::size_t>(std::count_if(
+        result.moves.begin(), result.moves.end(), [&](engine::BoardMove m) { return board->presses(m); }));
+    std::vector<int> bounds;
+    for (const engine::BoardMove move : result.moves) {
+        const std::optional<int> left = engine::boardRules().swipesLeft(board->session().world());
+        ASSERT_TRUE(left.has_value());
+        EXPECT_LE(static_cast<std::size_t>(*left), still) << engine::boardMoveName(move);
+        bounds.push_back(*left);
+        if (board->presses(move)) --still;
+        board->play(move);
+    }
+    EXPECT_GT(bounds.front(), 0);
+
+    // Asked for a solution of two swipes, which none is, the search leaves aside the boards too far from Richard
+    // and claims nothing: not that the level cannot be solved, only that it found no solution so short.
+    options.enoughSwipes = 2;
+    const engine::SolveResult tooShort = solveQuietly(options);
+    EXPECT_EQ(tooShort.status, engine::SolveResult::Status::OutOfBudget) << tooShort.error;
+    EXPECT_FALSE(tooShort.complete);
+    EXPECT_LT(tooShort.explored, result.explored);
+
+    // Walled off from Richard, the hero has no way at all: the game tells no bound.
+    const BoardAssets walled(kingBoardScene, walledKingBoard);
+    engine::RunOptions run = options.run;
+    run.assets = walled.root();
+    const std::unique_ptr<engine::BoardRun> closed = engine::BoardRun::open(run, {}, scratch.path(), error);
+    ASSERT_TRUE(closed) << error;
+    closed->settle();
+    EXPECT_FALSE(engine::boardRules().swipesLeft(closed->session().world()).has_value());
 }
 
 }  // namespace

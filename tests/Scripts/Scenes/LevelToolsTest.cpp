@@ -138,6 +138,9 @@ const std::set<std::string>& modelledLevels() {
         "LevelCave_15_Scene",
         "LevelDungeon_01_Scene",
         "LevelDungeon_02_Scene",
+        "LevelDungeon_03_Scene",
+        "LevelDungeon_11_Scene",
+        "LevelDungeon_14_Scene",
         "LevelSwamp_01_Scene",
         "LevelSwamp_02_Scene",
         "LevelSwamp_03_Scene",
@@ -158,6 +161,9 @@ const std::map<std::string, std::uint64_t>& largerBudgets() {
     static const std::map<std::string, std::uint64_t> budgets = {
         // Two mushrooms, one drawn and one pushed by every hold, in a long row: about 13,000 states, 25 s.
         {"LevelSwamp_07_Scene", 16000},
+        // A king records every swipe the hero makes while he saves: about 17,000 states each.
+        {"LevelDungeon_03_Scene", 20000},
+        {"LevelDungeon_14_Scene", 20000},
     };
     return budgets;
 }
