@@ -178,30 +178,11 @@ std::optional<engine::Vector2> holdButton(const engine::World& world) {
     return MagicStickButtonScript::screenCentre(world);
 }
 
-/// The levels whose royals the level tools search. A royal's board holds its whole recording, so every swipe while
-/// it saves makes a new board: where the hero has many swipes to spare for it, or a queen records for good, the
-/// search does not end within its budgets yet, and the royals stay unsearched.
-bool royalsSearched(const engine::World& world) {
-    static const std::set<std::string, std::less<>> scenes{
-        "LevelDungeon_03_Scene",
-        "LevelDungeon_11_Scene",
-        "LevelDungeon_14_Scene",
-    };
-    return scenes.count(world.activeSceneName()) > 0;
-}
-
 /// The pieces that move on their own or on the hero's steps, or keep a state of their own, and do not add it to
-/// the board's hash yet: a board with one of them is not searched.
-std::vector<std::string> unmodelled(const engine::World& world) {
-    const std::pair<const char*, bool (*)(const engine::World&)> pieces[] = {
-        {"kings and queens", [](const engine::World& w) { return has<Royal>(w) && !royalsSearched(w); }},
-    };
-    std::vector<std::string> found;
-    for (const auto& [name, present] : pieces) {
-        if (present(world)) found.emplace_back(name);
-    }
-    return found;
-}
+/// the board's hash yet: a board with one of them is not searched. Every piece of today's levels adds its state
+/// (kings and queens too: a level where a royal records many spare swipes is searched, and may run out of budget);
+/// a new kind is named here until it does.
+std::vector<std::string> unmodelled(const engine::World&) { return {}; }
 
 /// On a royal's board where nothing carries the hero (no railway, tunnel, platform or sign), a swipe takes him one
 /// tile, or, where something stops him, one along and one aside (a side-step): the fewest such moves around the

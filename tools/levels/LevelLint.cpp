@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -266,6 +267,22 @@ std::optional<std::string> takeRegion(const std::string& text, std::vector<std::
     return std::nullopt;
 }
 
+std::optional<std::string> takePart(const std::string& text, LintPart& part) {
+    const std::size_t slash = text.find('/');
+    const auto whole = [](std::string_view digits, int& value) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+    };
+    LintPart read;
+    if (slash == std::string::npos || !whole(std::string_view(text).substr(0, slash), read.number) ||
+        !whole(std::string_view(text).substr(slash + 1), read.of) || read.of < 1 || read.number < 1 ||
+        read.number > read.of) {
+        return "--part wants K/N, the K-th of N shares of the levels (1 <= K <= N): " + text;
+    }
+    part = read;
+    return std::nullopt;
+}
+
 std::vector<std::string> levelScenes(const fs::path& assets) {
     const engine::SceneLoader loader{engine::AssetFiles{assets}};
     std::vector<std::string> scenes;
@@ -276,7 +293,9 @@ std::vector<std::string> levelScenes(const fs::path& assets) {
     return scenes;
 }
 
-std::vector<std::string> lintedScenes(const LintOptions& options) {
+namespace {
+
+std::vector<std::string> askedScenes(const LintOptions& options) {
     if (options.scenes.empty() && options.regions.empty()) return levelScenes(options.assets);
     std::vector<std::string> scenes = options.scenes;
     for (const std::string& scene : levelScenes(options.assets)) {
@@ -287,6 +306,18 @@ std::vector<std::string> lintedScenes(const LintOptions& options) {
         if (asked && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
     }
     return scenes;
+}
+
+}  // namespace
+
+std::vector<std::string> lintedScenes(const LintOptions& options) {
+    const std::vector<std::string> asked = askedScenes(options);
+    std::vector<std::string> share;
+    for (std::size_t i = static_cast<std::size_t>(options.part.number - 1); i < asked.size();
+         i += static_cast<std::size_t>(options.part.of)) {
+        share.push_back(asked[i]);
+    }
+    return share;
 }
 
 std::vector<LintFinding> lintLevels(const LintOptions& options) {

@@ -23,6 +23,13 @@ std::optional<std::string> takeStates(const std::string& text, std::uint64_t& st
 std::optional<std::string> takeSeconds(const std::string& text, std::optional<double>& seconds);
 /// A region's name for --region ("Forest"), added to `regions`; what is wrong with it, if anything.
 std::optional<std::string> takeRegion(const std::string& text, std::vector<std::string>& regions);
+/// One of so many shares of the levels asked for.
+struct LintPart {
+    int number = 1;  ///< from 1
+    int of = 1;
+};
+/// A share for --part, "K/N" with 1 <= K <= N; what is wrong with it, if anything.
+std::optional<std::string> takePart(const std::string& text, LintPart& part);
 
 /// The level scenes of the build list ("Level…_Scene"), in build order.
 std::vector<std::string> levelScenes(const std::filesystem::path& assets);
@@ -38,6 +45,8 @@ struct LintOptions {
     std::optional<double> solverSeconds;
     /// A level the solver does not solve within the budget (of states or seconds) is a note, not a fault.
     bool budgetIsNote = false;
+    /// Only this share of the levels asked for: the K-th, the K+N-th, … (a suite spreads a slow region over runs).
+    LintPart part;
 };
 
 struct LintFinding {

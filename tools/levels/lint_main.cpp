@@ -14,7 +14,7 @@ using Problem = std::optional<std::string>;
 
 std::string usageText() {
     return "usage: sixrealms-lint [--assets DIR] [--scene NAME]... [--region NAME]... [--budget STATES]\n"
-           "                      [--seconds T] [--budget-is-note]\n"
+           "                      [--seconds T] [--budget-is-note] [--part K/N]\n"
            "\n"
            "Checks each level of the build list: it loads without an error line in English and French, its board\n"
            "is closed, it has a hero and an exit, its .solution exists and finishes it, and the solver finds a\n"
@@ -27,6 +27,7 @@ std::string usageText() {
            "  --seconds T       seconds the solver may search each level (default: no limit)\n"
            "  --budget-is-note  a level the solver does not solve within the budget (of states or seconds) is\n"
            "                    a note, not a fault (the sanitizer build's small budget)\n"
+           "  --part K/N        check only the K-th of N shares of those levels (the K-th, the K+N-th, ...)\n"
            "  --help            this text\n"
            "\n"
            "Exit status: 0 no fault, 1 some fault (each on its own line), 2 bad command line.\n";
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         {"--region", true, [&](const std::string& value) { return leveltools::takeRegion(value, options.regions); }},
         {"--budget", true, [&](const std::string& value) { return leveltools::takeStates(value, options.solverBudget); }},
         {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.solverSeconds); }},
+        {"--part", true, [&](const std::string& value) { return leveltools::takePart(value, options.part); }},
         {"--budget-is-note", false, [&](const std::string&) -> Problem { options.budgetIsNote = true; return {}; }},
     };
     if (auto exit = leveltools::readToolCommandLine("sixrealms-lint", {argv + 1, argv + argc}, known, usageText(),

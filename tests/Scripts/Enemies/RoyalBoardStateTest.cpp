@@ -258,27 +258,6 @@ public:
     }
 };
 
-/// Most shipped levels' royals stay on the solver's list of pieces it does not search (their recordings make more
-/// boards than its budgets allow); for these boards the list is read without them, whatever level they borrow.
-class RoyalsSearched {
-public:
-    RoyalsSearched() : saved_(engine::boardRules()) {
-        engine::BoardRules rules = saved_;
-        rules.unmodelled = [all = saved_.unmodelled](const engine::World& world) {
-            std::vector<std::string> pieces = all ? all(world) : std::vector<std::string>{};
-            std::erase(pieces, "kings and queens");
-            return pieces;
-        };
-        engine::setBoardRules(std::move(rules));
-    }
-    ~RoyalsSearched() { engine::setBoardRules(saved_); }
-    RoyalsSearched(const RoyalsSearched&) = delete;
-    RoyalsSearched& operator=(const RoyalsSearched&) = delete;
-
-private:
-    engine::BoardRules saved_;
-};
-
 /// A king board of the shipped level 11's kind: the rows, with the king recording `fullCount` actions, and the
 /// legend's other entries. It borrows that level's name, so that it loads where the level would.
 constexpr const char* kingBoardScene = "LevelDungeon_11_Scene";
@@ -322,7 +301,6 @@ engine::SolveOptions kingBoardOptions(const BoardAssets& assets) {
 engine::SolveResult solveQuietly(const engine::SolveOptions& options) {
     engine::registerEngineComponents();
     sixrealms::registerGameComponents();
-    const RoyalsSearched searched;
     const engine::LogCapture quiet;
     return engine::solve(options);
 }

@@ -430,6 +430,33 @@ TEST_F(LevelToolsTest, TheRegionsLintedTogetherAreEveryLevelOnce) {
     EXPECT_NE(leveltools::takeRegion("forest", both.regions), std::nullopt);
 }
 
+/// The shares of a region that the suite lints apart are the region's levels, each once.
+TEST_F(LevelToolsTest, TheSharesOfARegionAreItsLevelsEachOnce) {
+    leveltools::LintOptions region;
+    region.assets = SIXREALMS_ASSET_DIR;
+    region.regions = {"Dungeon"};
+    const std::vector<std::string> whole = leveltools::lintedScenes(region);
+    ASSERT_GE(whole.size(), 3u);
+    std::vector<std::string> shares;
+    for (const char* part : {"1/3", "2/3", "3/3"}) {
+        ASSERT_EQ(leveltools::takePart(part, region.part), std::nullopt) << part;
+        const std::vector<std::string> share = leveltools::lintedScenes(region);
+        EXPECT_GE(share.size(), whole.size() / 3) << part;
+        shares.insert(shares.end(), share.begin(), share.end());
+    }
+    std::vector<std::string> sorted = whole;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(shares.begin(), shares.end());
+    EXPECT_EQ(shares, sorted);
+
+    for (const char* bad : {"0/3", "4/3", "1/0", "3", "/3", "1/", "a/b", "1/3x", "-1/3"}) {
+        leveltools::LintPart part{2, 5};
+        EXPECT_NE(leveltools::takePart(bad, part), std::nullopt) << bad;
+        EXPECT_EQ(part.number, 2) << bad;
+        EXPECT_EQ(part.of, 5) << bad;
+    }
+}
+
 /// A solution may wait long before its presses (a solver's waits are free): the lint replays it for as long as its
 /// last line and the closing transition after it take, not only the 20 s a shipped solution gets.
 TEST_F(LevelToolsTest, TheLintReplaysALateSolutionToItsEnd) {
