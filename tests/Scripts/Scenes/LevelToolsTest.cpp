@@ -135,6 +135,8 @@ const std::set<std::string>& modelledLevels() {
         "LevelCave_12_Scene",
         "LevelCave_13_Scene",
         "LevelCave_14_Scene",
+        "LevelTundra_13_Scene",
+        "LevelTundra_15_Scene",
         "LevelCave_15_Scene",
         "LevelDungeon_01_Scene",
         "LevelDungeon_02_Scene",
@@ -161,11 +163,24 @@ const std::map<std::string, std::uint64_t>& largerBudgets() {
     static const std::map<std::string, std::uint64_t> budgets = {
         // Two mushrooms, one drawn and one pushed by every hold, in a long row: about 13,000 states, 25 s.
         {"LevelSwamp_07_Scene", 16000},
+        {"LevelTundra_15_Scene", 8000},
         // A king records every swipe the hero makes while he saves: about 17,000 states each.
         {"LevelDungeon_03_Scene", 20000},
         {"LevelDungeon_14_Scene", 20000},
     };
     return budgets;
+}
+
+/// Levels of that list whose search takes about half a minute: each is a test of its own, so that ctest runs them
+/// beside the rest (the `Apart` tests below).
+const std::set<std::string>& searchedApart() {
+    static const std::set<std::string> levels = {
+        // A warlock's chain through tunnels on a timed board, every state a reload: about 5,000 states, 25-30 s.
+        "LevelTundra_13_Scene",
+        // The same with two levers: about 6,300 states, 25-30 s.
+        "LevelTundra_15_Scene",
+    };
+    return levels;
 }
 
 std::uint64_t suiteBudget(const std::string& scene) {
@@ -193,10 +208,18 @@ class EveryShippedLevelTest : public LevelToolsTest, public ::testing::WithParam
 /// is never longer than the shipped one. One test per region, so that ctest spreads them over the cores.
 TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsNoLongerThanTheShippedOne) {
     const fs::path assets = SIXREALMS_ASSET_DIR;
-    leveltools::LintOptions region;
-    region.assets = assets;
-    region.regions = {GetParam()};
-    const std::vector<std::string> scenes = leveltools::lintedScenes(region);
+    const std::string asked = GetParam();
+    std::vector<std::string> scenes;
+    if (searchedApart().count(asked) > 0) {
+        scenes = {asked};
+    } else {
+        leveltools::LintOptions region;
+        region.assets = assets;
+        region.regions = {asked};
+        for (const std::string& scene : leveltools::lintedScenes(region)) {
+            if (searchedApart().count(scene) == 0) scenes.push_back(scene);
+        }
+    }
     ASSERT_FALSE(scenes.empty());
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
@@ -235,6 +258,13 @@ TEST_P(EveryShippedLevelTest, TheSolutionOfEveryLevelReplaysToTheNextSceneAndIsN
 INSTANTIATE_TEST_SUITE_P(Regions, EveryShippedLevelTest,
                          ::testing::Values("Forest", "Desert", "Tundra", "Cave", "Swamp", "Dungeon"),
                          [](const ::testing::TestParamInfo<const char*>& region) { return std::string(region.param); });
+INSTANTIATE_TEST_SUITE_P(Apart, EveryShippedLevelTest,
+                         ::testing::ValuesIn([] {
+                             std::vector<const char*> levels;
+                             for (const std::string& level : searchedApart()) levels.push_back(level.c_str());
+                             return levels;
+                         }()),
+                         [](const ::testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 
 /// Walking back a swipe and replaying from the load are two ways to the same states: the search finds the same.
 TEST_F(LevelToolsTest, WalkingBackAndReplayingFromTheLoadExploreTheSameStates) {
