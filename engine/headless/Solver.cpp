@@ -32,26 +32,34 @@ std::uint16_t cyclesOf(double seconds) {
     return static_cast<std::uint16_t>(std::clamp(cycles, 0.0, 65535.0));
 }
 
+/// A state as the search keeps it: 48 bytes.
 struct Node {
     std::uint64_t hash = 0;
     std::uint32_t parent = 0;
     std::uint16_t depth = 0;
     /// The swipes on the way here: waiting is free.
     std::uint16_t swipes = 0;
-    BoardMove move = BoardMove::Wait;
-    std::uint8_t flags = 0;
-    /// Some piece of the board acts as time passes here: waiting is a move worth trying.
-    bool timed = false;
     /// The game time of the state's reading, in cycles of frames since the level's load (at most 65535).
     std::uint16_t cycles = 0;
     /// The fewest swipes the game says the board still needs (0 where it cannot tell, or the board is over).
     std::uint8_t swipesLeft = 0;
+    /// The move that led here, as its `BoardMove` number (`move()`).
+    std::uint8_t moveNumber : 3 = static_cast<std::uint8_t>(BoardMove::Wait);
+    /// Some piece of the board acts as time passes here: waiting is a move worth trying.
+    std::uint8_t timed : 1 = 0;
+    /// Won, lost or stuck (`wonFlag`, …); 0 for a state the search goes on from.
+    std::uint8_t flags : 3 = 0;
     std::array<std::int32_t, boardMoveCount> child = [] {
         std::array<std::int32_t, boardMoveCount> none{};
         none.fill(noChild);
         return none;
     }();
+
+    BoardMove move() const { return static_cast<BoardMove>(moveNumber); }
+    void setMove(BoardMove move) { moveNumber = static_cast<std::uint8_t>(move) & 7u; }
 };
+static_assert(boardMoveCount <= 8, "a node keeps its move in three bits");
+static_assert(sizeof(Node) <= 48, "a node's size is part of the solver's memory per state");
 
 constexpr std::uint8_t wonFlag = 1;
 constexpr std::uint8_t lostFlag = 2;
@@ -140,7 +148,7 @@ void Search::inconsistent(const std::string& what) {
 
 std::vector<BoardMove> Search::pathTo(std::uint32_t node) const {
     std::vector<BoardMove> moves(nodes_[node].depth);
-    for (std::uint32_t n = node; n != 0; n = nodes_[n].parent) moves[nodes_[n].depth - 1u] = nodes_[n].move;
+    for (std::uint32_t n = node; n != 0; n = nodes_[n].parent) moves[nodes_[n].depth - 1u] = nodes_[n].move();
     return moves;
 }
 
@@ -195,7 +203,7 @@ bool Search::walk(std::uint32_t target) {
     const std::uint32_t from = *at_;
     const std::uint32_t ancestor = commonAncestor(from, target);
     for (std::uint32_t n = from; n != ancestor; n = nodes_[n].parent) {
-        const std::optional<BoardMove> back = oppositeMove(nodes_[n].move);
+        const std::optional<BoardMove> back = oppositeMove(nodes_[n].move());
         at_.reset();
         if (!back) return false;
         ++result_.walkBacks;
@@ -293,7 +301,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
                 node.parent = index;
                 node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
                 node.swipes = swipes;
-                node.move = move;
+                node.setMove(move);
                 node.cycles = cycles;
                 if (tooFar(node)) {
                     // Still too far for the swipes that will do: left aside, as when it was first met.
@@ -311,7 +319,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
             node.parent = index;
             node.depth = static_cast<std::uint16_t>(nodes_[index].depth + 1);
             node.swipes = swipes;
-            node.move = move;
+            node.setMove(move);
             node.flags = static_cast<std::uint8_t>((reading.won ? wonFlag : 0) | (reading.lost ? lostFlag : 0) |
                                                    (stuck ? stuckFlag : 0));
             // A board may start still and come to act with time later (a button held, a piece set going).
