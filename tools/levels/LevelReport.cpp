@@ -5,7 +5,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <optional>
 #include <sstream>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,21 @@ std::size_t shippedLength(const fs::path& solution) {
     return swipeCount(std::get<engine::InputScript>(loaded));
 }
 
+/// Where the whole search was cut short unsolved, the lint's search for a solution no longer than the shipped one
+/// may still find one: its length is a bound on the shortest, not the shortest (0: none found).
+std::size_t boundedLength(const engine::SolveOptions& whole, const fs::path& solution) {
+    auto loaded = engine::loadInputScript(solution);
+    if (!std::holds_alternative<engine::InputScript>(loaded)) return 0;
+    const engine::InputScript& script = std::get<engine::InputScript>(loaded);
+    engine::SolveOptions bounded = whole;
+    bounded.exhaustive = false;
+    bounded.enoughSwipes = swipeCount(script);
+    bounded.enoughSeconds = lastLineTime(script);
+    const engine::LogCapture quiet;
+    const engine::SolveResult result = engine::solve(bounded);
+    return result.status == engine::SolveResult::Status::Solved ? result.swipes() : 0;
+}
+
 std::string formatSeconds(double seconds) {
     std::ostringstream text;
     text << seconds;
@@ -103,12 +120,15 @@ std::string levelsReport(const ReportOptions& options) {
            "longer be reached (how unforgiving the level is), the share of reached states in which the hero\n"
            "dies, and the pieces its map places besides the hero and the character. \"not modelled\": the board\n"
            "has pieces whose state the solver does not tell apart yet; it is not searched and has no place in its\n"
-           "region's curve.\n\n";
+           "region's curve. A length with a * comes from a search for solutions no longer than the shipped one,\n"
+           "run where the whole search was cut short unsolved: a route that long exists, a shorter one may too; in\n"
+           "the curve such a level counts with the states reached (a lower bound).\n\n";
     std::map<std::string, std::vector<std::pair<std::string, double>>> curves;
     std::vector<std::string> regions;
     out << "| level | shipped | shortest | states | dead ends | deadly | pieces |\n"
            "|---|---:|---:|---:|---:|---:|---|\n";
-    for (const std::string& scene : levelScenes(options.assets)) {
+    const std::vector<std::string> scenes = options.scenes.empty() ? levelScenes(options.assets) : options.scenes;
+    for (const std::string& scene : scenes) {
         const fs::path file = sceneFile(options.assets, scene);
         engine::SolveOptions solve;
         solve.run.assets = options.assets;
@@ -131,8 +151,12 @@ std::string levelsReport(const ReportOptions& options) {
         std::snprintf(deadly, sizeof deadly, "%.0f %%",
                       100.0 * static_cast<double>(result.lostStates) /
                           static_cast<double>(std::max<std::uint64_t>(result.explored, 1)));
+        const std::size_t bound = result.status == engine::SolveResult::Status::OutOfBudget
+                                      ? boundedLength(solve, file.parent_path() / (scene + ".solution"))
+                                      : 0;
         const std::string shortest =
             result.status == engine::SolveResult::Status::Solved       ? std::to_string(result.swipes())
+            : bound > 0                                                ? std::to_string(bound) + "*"
             : result.status == engine::SolveResult::Status::Unmodelled ? "not modelled"
                                                                        : "none";
         const bool searched = result.status != engine::SolveResult::Status::Unmodelled;
@@ -146,9 +170,9 @@ std::string levelsReport(const ReportOptions& options) {
             regions.push_back(regionName);
         }
         // A level's difficulty: its shortest route, weighted by how many boards a player may wander through.
-        const double score = static_cast<double>(result.swipes()) *
-                             (1.0 + static_cast<double>(result.explored) / 100.0);
-        if (result.status == engine::SolveResult::Status::Solved) curves[regionName].push_back({scene, score});
+        const std::size_t length = bound > 0 ? bound : result.swipes();
+        const double score = static_cast<double>(length) * (1.0 + static_cast<double>(result.explored) / 100.0);
+        if (result.status == engine::SolveResult::Status::Solved || bound > 0) curves[regionName].push_back({scene, score});
     }
     out << "\n## The curve of each region\n\n"
            "Difficulty is the shortest solution's length × (1 + states / 100). A region should rise overall.\n\n";

@@ -66,6 +66,9 @@ struct ReportOptions {
     /// Seconds the search may take per level; none: no limit (the budget of states alone decides). The timed
     /// levels can reach far more states than a report run should wait for.
     std::optional<double> seconds = 15.0;
+    /// Only these levels, in build order; empty: every level of the build list. The fingerprint is always of
+    /// every level.
+    std::vector<std::string> scenes;
 };
 
 /// The difficulty report as Markdown; its first lines carry a fingerprint of every level's files.

@@ -420,6 +420,20 @@ TEST_F(LevelToolsTest, TheLintNamesEachPlantedFault) {
     }
 }
 
+/// A level whose whole search is cut short still shows the length of a route no longer than the shipped one, marked
+/// as a bound, and counts in its region's curve; one the solver finishes shows its shortest.
+TEST_F(LevelToolsTest, TheReportShowsABoundWhereTheWholeSearchWasCutShort) {
+    leveltools::ReportOptions options;
+    options.assets = SIXREALMS_ASSET_DIR;
+    options.budget = 3000;
+    options.seconds = std::nullopt;
+    options.scenes = {"LevelDungeon_01_Scene", "LevelDungeon_11_Scene"};
+    const std::string report = leveltools::levelsReport(options);
+    EXPECT_NE(report.find("| LevelDungeon_01_Scene | 6 | 6 | 12 | 0 % |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| LevelDungeon_11_Scene | 8 | 8* | 3000+ | — |"), std::string::npos) << report;
+    EXPECT_NE(report.find("- Dungeon: 7 248 — rises throughout."), std::string::npos) << report;
+}
+
 TEST_F(LevelToolsTest, TheReportFingerprintChangesWithALevelsSceneOrSolution) {
     const PlantedAssets copy("report");
     const std::string before = leveltools::reportFingerprint(copy.root());
