@@ -22,7 +22,7 @@ constexpr int exitUnmodelled = 3;
 
 std::string usageText() {
     return "usage: sixrealms-solve --scene NAME [--assets DIR] [--budget STATES] [--out FILE]\n"
-           "                       [--prefix FILE] [--seconds T] [--first]\n"
+           "                       [--prefix FILE] [--seconds T] [--first] [--no-longer-than FILE]\n"
            "\n"
            "Searches the swipes (and, on boards with timed pieces, the waits) a player can make on the level,\n"
            "exploring each board state once, and prints the shortest solution as an input script.\n"
@@ -35,6 +35,11 @@ std::string usageText() {
            "                    the board (the game's hints)\n"
            "  --seconds T       give up after T seconds of search\n"
            "  --first           print only the first move (up, down, left, right or wait), or why there is none\n"
+           "  --no-longer-than FILE\n"
+           "                    a solution of no more presses than this input script's, within its playing\n"
+           "                    time, will do (as the lint asks with the level's .solution): the search leaves\n"
+           "                    aside what cannot match it, which is far quicker on boards with timed pieces\n"
+           "                    or kings and queens; the solution printed is the shortest within those bounds\n"
            "  --help            this text\n"
            "\n"
            "Exit status: 0 solved (states explored on standard error), 1 no solution within the budget,\n"
@@ -62,6 +67,15 @@ int main(int argc, char** argv) {
              auto loaded = engine::loadInputScript(value);
              if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) return error->message;
              options.prefix = std::get<engine::InputScript>(loaded);
+             return {};
+         }},
+        {"--no-longer-than", true,
+         [&](const std::string& value) -> Problem {
+             auto loaded = engine::loadInputScript(value);
+             if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) return error->message;
+             const auto& script = std::get<engine::InputScript>(loaded);
+             options.enoughSwipes = leveltools::swipeCount(script);
+             options.enoughSeconds = leveltools::lastLineTime(script);
              return {};
          }},
         {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.secondsBudget); }},

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Scripts/GameComponents.hpp"
@@ -318,6 +321,54 @@ TEST_F(LevelToolsTest, AWalledOffExitHasNoSolutionAndEveryStateIsExplored) {
     EXPECT_EQ(result.deadEnds, result.liveStates);  // from nowhere can the exit be reached
     // Within a budget too small to see every state, it is the budget that ran out.
     EXPECT_EQ(solveIn(copy.root(), "LevelForest_01_Scene", 3).status, Status::OutOfBudget);
+}
+
+/// Runs the solver program with these arguments (no shell), standard error to a file; its exit status.
+int runSolver(std::vector<std::string> args, const fs::path& errors) {
+    args.insert(args.begin(), SIXREALMS_SOLVER);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, SIXREALMS_SOLVER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// On a king's board the whole search does not end within a few thousand states; asked for no more presses than
+/// the shipped solution (as the lint asks), the solver finds one, and writes it only where --out says.
+TEST_F(LevelToolsTest, TheSolverAskedForNoLongerThanAScriptFindsARouteOnAKingsBoard) {
+    const PlantedAssets copy("no-longer");
+    const std::string scene = "LevelDungeon_11_Scene";
+    const fs::path out = copy.root() / "found.solution";
+    const fs::path errors = copy.root() / "errors.txt";
+    EXPECT_EQ(runSolver({"--scene", scene, "--assets", copy.root().string(), "--budget", "3000", "--out", out.string()},
+                        errors),
+              1);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(runSolver({"--scene", scene, "--assets", copy.root().string(), "--budget", "3000", "--no-longer-than",
+                         copy.solution(scene).string(), "--out", out.string()},
+                        errors),
+              0);
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_LE(swipes(out), swipes(copy.solution(scene)));
+
+    // A script that cannot be read is bad input, named.
+    copy.write(copy.root() / "broken.solution", "screen 1920 1080\n2.0 swipe 960 540 sideways 200\n");
+    EXPECT_EQ(runSolver({"--scene", scene, "--assets", copy.root().string(), "--no-longer-than",
+                         (copy.root() / "broken.solution").string()},
+                        errors),
+              2);
+    std::ifstream said(errors);
+    const std::string text{std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("broken.solution:2"), std::string::npos) << text;
 }
 
 TEST_F(LevelToolsTest, BadInputIsRefusedWithTheLevelsName) {
