@@ -2,6 +2,7 @@
 #include "engine/assets/PrefabLibrary.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/assets/JsonFile.hpp"
 #include "engine/assets/ObjectParser.hpp"
@@ -40,14 +41,18 @@ std::optional<PrefabLibrary::Failure> PrefabLibrary::loadForField(std::string_vi
 
 void PrefabLibrary::forget() {
     cache_.clear();
-    texts_.clear();
+    readAs_.clear();
     filesVersion_ = files_.version();
+}
+
+PrefabLibrary::TextPrint PrefabLibrary::printOf(const std::string& text) {
+    return {text.size(), std::hash<std::string>{}(text)};
 }
 
 bool PrefabLibrary::changedOnDisk() const {
     std::string now;
-    for (const auto& [path, text] : texts_) {
-        if (files_.read(path, now) || now != text) return true;
+    for (const auto& [path, print] : readAs_) {
+        if (files_.read(path, now) || printOf(now) != print) return true;
     }
     return false;
 }
@@ -103,7 +108,7 @@ std::optional<PrefabLibrary::Failure> PrefabLibrary::readAndParse(std::string_vi
     std::string rootName = ObjectParser::nameOf(root);
     file->setRoot(std::move(root), std::move(rootName));
     cache_.emplace(std::string(path), file);
-    texts_.emplace(std::string(path), std::move(text));
+    readAs_.emplace(std::string(path), printOf(text));
     out = file;
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetFiles.hpp"
@@ -53,8 +54,11 @@ private:
     AssetFiles files_;
     std::uint64_t filesVersion_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const PrefabFile>> cache_;
-    /// The text each parsed prefab was read from.
-    std::unordered_map<std::string, std::string> texts_;
+    /// What each parsed prefab's text was: its length and hash. A print, not the text: a game that has visited
+    /// every scene would otherwise hold every prefab's text twice over.
+    using TextPrint = std::pair<std::size_t, std::size_t>;
+    static TextPrint printOf(const std::string& text);
+    std::unordered_map<std::string, TextPrint> readAs_;
     std::vector<std::shared_ptr<PrefabFile>> beingRead_;  // the chain of prefabs now being read, outermost first
 };
 
