@@ -68,6 +68,14 @@ void Physics2D::remove(BoxCollider& collider) {
     }
 }
 
+void Physics2D::renumber(std::vector<BoxCollider*> colliders) {
+    std::erase_if(colliders, [](const BoxCollider* c) { return c->proxy_ == 0; });
+    std::sort(colliders.begin(), colliders.end(),
+              [](const BoxCollider* a, const BoxCollider* b) { return a->proxy_ < b->proxy_; });
+    for (BoxCollider* c : colliders) remove(*c);
+    for (BoxCollider* c : colliders) add(*c);
+}
+
 BoxCollider* Physics2D::colliderOf(ProxyId proxy) const {
     if (proxy == 0) return nullptr;
     return detail::asA<BoxCollider>(HandleTable::resolve(HandleId::unpack(physicsWorld_.desc(proxy).user)));

@@ -47,6 +47,10 @@ public:
     // Called by colliders.
     void add(BoxCollider& collider);
     void remove(BoxCollider& collider);
+    /// Gives these colliders new ids, the lowest free ones, in the order their current ids were given (the order
+    /// they were made, within one scene's build): a scene built while the old one still held its ids gets, once
+    /// that one is gone, the ids a first load gives it. Asked only before they have met anything.
+    void renumber(std::vector<BoxCollider*> colliders);
     void markDirty(BoxCollider& collider);
 
 private:

@@ -6,6 +6,7 @@
 
 #include "engine/ads/AdService.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -485,6 +486,17 @@ void World::endStaging(bool keep) {
     noteStructureChanged();
 }
 
+void World::giveFirstLoadIds(const std::vector<GameObject*>& newRoots) {
+    // The new scene was built while the old one still held its physics ids; trigger notices come in the order of
+    // those ids, and a piece made at run time takes the lowest free one. Renumbered once the old scene is gone,
+    // every load of a level (a retry, an undo, the solver's replays) plays as its first load does.
+    std::vector<BoxCollider*> colliders;
+    for (GameObject* root : newRoots) {
+        for (BoxCollider* collider : root->getComponentsInChildren<BoxCollider>(true)) colliders.push_back(collider);
+    }
+    physics_->renumber(std::move(colliders));
+}
+
 bool World::loadSceneNow(std::string_view sceneName, std::string* error) {
     if (inFrame_) {
         // Handlers hold pointers into the scene until the frame ends: the load waits for the end of the frame.
@@ -503,6 +515,7 @@ bool World::loadSceneNow(std::string_view sceneName, std::string* error) {
             for (GameObject* root : std::vector<GameObject*>(roots_)) {
                 if (!root->survivesSceneLoad_) destroyNow(*root);
             }
+            giveFirstLoadIds(newRoots);
             endStaging(true);
             activeSceneName_ = std::string(sceneName);
             ++sceneLoads_;

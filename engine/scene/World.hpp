@@ -155,6 +155,8 @@ private:
     void dispatchPointerEvents();
     void updatePass();
     void processSceneLoad();
+    /// Gives the colliders of a scene just built the physics ids a first load gives them (the old scene gone).
+    void giveFirstLoadIds(const std::vector<GameObject*>& newRoots);
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void detachFromParent(GameObject& object);

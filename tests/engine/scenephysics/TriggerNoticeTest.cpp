@@ -154,6 +154,44 @@ TEST_F(TriggerNoticeTest, PiecesMadeAgainAfterTheirsWentNotifyInTheOrderOfTheFir
     EXPECT_EQ(notices(), first);
 }
 
+/// A level built in code: a hero beside a tile holding two pieces. The hero is made last, as a level's hero may be.
+class TwoPieceLevel : public engine::SceneSource {
+public:
+    explicit TwoPieceLevel(TriggerNoticeTest& test) : test_(test) {}
+    const std::vector<std::string>& buildList() const override { return list_; }
+    bool build(engine::World&, std::string_view, std::string&) override {
+        test_.tile("Dog", {0, 0}, true, false);
+        test_.tile("Tunnel", {0, 0}, true, false);
+        test_.tile("Hero", {1, 0}, false, true);
+        return true;
+    }
+
+private:
+    TriggerNoticeTest& test_;
+    std::vector<std::string> list_{"Level"};
+};
+
+/// Loaded again in the same world (a retry, an undo), a level is built while the old one still stands; once it is
+/// gone the level plays as on its first load: a piece it makes at run time and the hero's step onto the pieces'
+/// tile give their notices in the same order, whether it is the first, second or third load.
+TEST_F(TriggerNoticeTest, ALevelLoadedAgainNotifiesInTheOrderOfItsFirstLoadWithAPieceMadeAtRunTime) {
+    world.setSceneSource(std::make_shared<TwoPieceLevel>(*this));
+    const auto play = [&] {
+        EXPECT_TRUE(world.loadSceneNow("Level"));
+        physicsStep();
+        notices();
+        tile("Partner", {0, 0}, true, false);  // made by a piece once the level runs
+        physicsStep();
+        notices();
+        world.findByName("Hero")->setPosition(Vector2{0.0f, 0.0f});
+        physicsStep();
+        return notices();
+    };
+    const Journal first = play();
+    ASSERT_EQ(first.size(), 6u);
+    for (int load = 2; load <= 3; ++load) EXPECT_EQ(play(), first) << "load " << load;
+}
+
 struct ProbeTest : TriggerNoticeTest {
     /// Walls on tiles x = 1 ... along the row y = 0, as a level closes a corridor.
     void wallAt(float x) { tile("Wall", {x, 0.0f}, false, false, wallLayer); }
