@@ -29,6 +29,9 @@ constexpr std::int64_t cycleFrames = 3;
 /// The cycle's beat: frames (30 a second) and physics steps (50) both fall on beats of 1/150 s.
 constexpr std::int64_t beatsPerSecond = 150;
 
+/// A span of the clock in whole frames, to the nearest.
+std::int64_t framesIn(std::int64_t nanoseconds) { return (nanoseconds + frameNanoseconds / 2) / frameNanoseconds; }
+
 }  // namespace
 
 // --- creation ----------------------------------------------------------------------------------------------
@@ -209,15 +212,11 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
     // time past the pause between two records is the same: one is due).
     // Back home under a hero who stands there, the royal saves on the next frame: it is as good as saving.
     const bool saving = IsSaving || aboutToSave();
-    const bool running = State == KingState::Move || State == KingState::Locked || State == KingState::Dead;
-    if (!saving && !running) return;
+    if (!saving && !running()) return;
     const engine::Clock& clock = world().clock();
-    const std::int64_t sinceLoad = clock.timeNanoseconds() - loadedNanoseconds_;
-    const std::int64_t frames = (sinceLoad + frameNanoseconds / 2) / frameNanoseconds;
-    hash.add(static_cast<std::uint64_t>(frames % cycleFrames));
+    hash.add(static_cast<std::uint64_t>(framesIn(clock.timeNanoseconds() - loadedNanoseconds_) % cycleFrames));
     if (State == KingState::Locked || State == KingState::Dead) {
-        const std::int64_t sinceStage = clock.timeNanoseconds() - stageNanoseconds_;
-        hash.add(static_cast<std::uint64_t>((sinceStage + frameNanoseconds / 2) / frameNanoseconds));
+        hash.add(static_cast<std::uint64_t>(framesIn(clock.timeNanoseconds() - stageNanoseconds_)));
     }
     if (!saving) return;
     // Pauses are recorded on physics steps and read on frames: the time between is a whole number of 1/150 s
@@ -248,14 +247,13 @@ bool Royal::boardCountingDown() const {
     return false;
 }
 
-bool Royal::boardBusy() const {
-    return !IsSaving && (State == KingState::Move || State == KingState::Locked || State == KingState::Dead);
+bool Royal::running() const {
+    return State == KingState::Move || State == KingState::Locked || State == KingState::Dead;
 }
 
-bool Royal::boardTimed() const {
-    return IsSaving || aboutToSave() || State == KingState::Move || State == KingState::Locked ||
-           State == KingState::Dead;
-}
+bool Royal::boardBusy() const { return !IsSaving && running(); }
+
+bool Royal::boardTimed() const { return IsSaving || aboutToSave() || running(); }
 
 // --- looks and body ----------------------------------------------------------------------------------------
 

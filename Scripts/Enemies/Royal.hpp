@@ -105,6 +105,8 @@ private:
     bool heroStandsOn() const;
     /// In `Wait` with the hero on its tile: it saves on the next frame.
     bool aboutToSave() const;
+    /// Replaying its recording, in an action, or fading and going home after a hit.
+    bool running() const;
     void replayNext();
     bool touchedByDeath();
     engine::Routine recording();

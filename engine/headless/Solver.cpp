@@ -26,9 +26,12 @@ constexpr int leaveFrames = 120;
 /// moves fall on other frames than a hand-written script's.
 constexpr double horizonMargin = 2.0;
 
+/// The game time of one cycle of frames, the unit in which a state keeps its time.
+constexpr double cycleSeconds = boardCycleFrames * static_cast<double>(simulatedFrameSeconds);
+
 /// A game time in whole cycles of frames, as a state keeps it.
 std::uint16_t cyclesOf(double seconds) {
-    const double cycles = std::floor(seconds / (boardCycleFrames * static_cast<double>(simulatedFrameSeconds)) + 1e-6);
+    const double cycles = std::floor(seconds / cycleSeconds + 1e-6);
     return static_cast<std::uint16_t>(std::clamp(cycles, 0.0, 65535.0));
 }
 
@@ -112,12 +115,10 @@ private:
     std::vector<bool> expanded_;
     const std::chrono::steady_clock::time_point started_;
     bool failed_ = false;
-    /// Some state or move was left out by the bounds (`enoughSwipes`, `enoughSeconds`): the search is not complete.
-    bool bounded_ = false;
-    /// Some move ran through moments not searched (a piece counting down): the board is not seen whole.
-    bool skippedMoments_ = false;
-    /// Some state was left unexplored as too far from the exit for the swipes that will do.
-    bool leftFar_ = false;
+    /// Something was left unsearched, so the search is not complete: a state or move left out by the bounds
+    /// (`enoughSwipes`, `enoughSeconds`), a state too far from the exit for the swipes that will do, or the
+    /// moments a move ran through while a piece counted down.
+    bool leftOut_ = false;
 };
 
 std::uint8_t Search::swipesLeft() const {
@@ -130,7 +131,7 @@ bool Search::tooFar(const Node& node) {
     // Where the game tells nothing, no state is left aside: a longer solution is still worth reporting.
     if (!options_.enoughSwipes || node.swipesLeft == 0) return false;
     if (node.swipes + node.swipesLeft <= *options_.enoughSwipes) return false;
-    leftFar_ = true;
+    leftOut_ = true;
     return true;
 }
 
@@ -254,7 +255,7 @@ bool Search::bounded() const {
 
 bool Search::pastHorizon(std::uint32_t index) const {
     if (!bounded()) return false;
-    const double seconds = nodes_[index].cycles * (boardCycleFrames * static_cast<double>(simulatedFrameSeconds));
+    const double seconds = nodes_[index].cycles * cycleSeconds;
     return seconds > *options_.enoughSeconds + horizonMargin;
 }
 
@@ -272,7 +273,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         if (nodes_.size() >= options_.stateBudget || outOfTime()) return;
         const auto m = static_cast<std::size_t>(move);
         if (presses[m] && !pressesLeft) {
-            bounded_ = true;
+            leftOut_ = true;
             continue;
         }
         if (!reach(index)) return;
@@ -280,7 +281,7 @@ void Search::expand(std::uint32_t index, bool& solved, std::uint32_t& winner) {
         // it only let a piece count down to its next act (there was no moment to choose).
         const bool waitCosts = move == BoardMove::Wait && !waitsFree_ && !steering;
         const BoardReading reading = board_->play(move);
-        if (board_->ranThroughCountdown()) skippedMoments_ = true;
+        if (board_->ranThroughCountdown()) leftOut_ = true;
         const bool costs = presses[m] || (waitCosts && !board_->ranThroughCountdown());
         const bool stuck = board_->stuck();
         if (reading.hash == nodes_[index].hash && !reading.won && !reading.lost && !stuck) continue;  // no change
@@ -442,7 +443,7 @@ void Search::run() {
         open_.pop_front();
         if (nodes_[next].flags != 0 || expanded_[next]) continue;
         if (pastHorizon(next)) {
-            bounded_ = true;
+            leftOut_ = true;
             continue;
         }
         expanded_[next] = true;
@@ -459,11 +460,10 @@ void Search::run() {
     result_.bytesPerState = held / std::max<std::size_t>(nodes_.size(), 1);
     if (failed_) return;
     // Complete when every state was expanded (the last ones may be terminal) and the bounds left none out.
-    result_.complete = !bounded_;
+    result_.complete = !leftOut_;
     for (std::uint32_t n = 0; n < nodes_.size(); ++n) {
         if (nodes_[n].flags == 0 && !expanded_[n]) result_.complete = false;
     }
-    if (skippedMoments_ || leftFar_) result_.complete = false;
     if (result_.complete) countDeadEnds();
     board_.reset();
     if (solved) {

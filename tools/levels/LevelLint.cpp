@@ -188,10 +188,7 @@ void lintLevel(const LintOptions& options, const std::string& scene, const fs::p
     engine::SolveOptions solve;
     solve.run = run;
     solve.stateBudget = options.solverBudget;
-    if (solution) {
-        solve.enoughSwipes = swipeCount(*solution);
-        solve.enoughSeconds = lastLineTime(*solution);
-    }
+    if (solution) boundBy(*solution, solve);
     solve.secondsBudget = options.solverSeconds;
     engine::SolveResult result;
     {
@@ -232,6 +229,11 @@ double lastLineTime(const engine::InputScript& script) {
     double last = script.events.empty() ? 0.0 : script.events.back().time;
     if (!script.keys.empty()) last = std::max(last, script.keys.back().time);
     return last;
+}
+
+void boundBy(const engine::InputScript& script, engine::SolveOptions& solve) {
+    solve.enoughSwipes = swipeCount(script);
+    solve.enoughSeconds = lastLineTime(script);
 }
 
 bool parseStates(const std::string& text, std::uint64_t& states) {

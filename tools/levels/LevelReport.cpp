@@ -74,11 +74,9 @@ std::size_t shippedLength(const fs::path& solution) {
 std::size_t boundedLength(const engine::SolveOptions& whole, const fs::path& solution) {
     auto loaded = engine::loadInputScript(solution);
     if (!std::holds_alternative<engine::InputScript>(loaded)) return 0;
-    const engine::InputScript& script = std::get<engine::InputScript>(loaded);
     engine::SolveOptions bounded = whole;
     bounded.exhaustive = false;
-    bounded.enoughSwipes = swipeCount(script);
-    bounded.enoughSeconds = lastLineTime(script);
+    boundBy(std::get<engine::InputScript>(loaded), bounded);
     const engine::LogCapture quiet;
     const engine::SolveResult result = engine::solve(bounded);
     return result.status == engine::SolveResult::Status::Solved ? result.swipes() : 0;

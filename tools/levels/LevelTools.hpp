@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/Solver.hpp"
 #include "engine/input/InputScript.hpp"
 
 namespace leveltools {
@@ -15,6 +16,9 @@ namespace leveltools {
 std::size_t swipeCount(const engine::InputScript& script);
 /// The game time of a script's last line (0 for an empty script).
 double lastLineTime(const engine::InputScript& script);
+/// Asks the solve for a solution no longer than the script (its presses, within its playing time), as the lint
+/// asks with a level's shipped solution.
+void boundBy(const engine::InputScript& script, engine::SolveOptions& solve);
 /// A number of states for --budget: a whole number above 0.
 bool parseStates(const std::string& text, std::uint64_t& states);
 /// The same for a tool's command line: what is wrong with the value, if anything.

@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
          [&](const std::string& value) -> Problem {
              auto loaded = engine::loadInputScript(value);
              if (auto* error = std::get_if<engine::InputScriptError>(&loaded)) return error->message;
-             const auto& script = std::get<engine::InputScript>(loaded);
-             options.enoughSwipes = leveltools::swipeCount(script);
-             options.enoughSeconds = leveltools::lastLineTime(script);
+             leveltools::boundBy(std::get<engine::InputScript>(loaded), options);
              return {};
          }},
         {"--seconds", true, [&](const std::string& value) { return leveltools::takeSeconds(value, options.secondsBudget); }},

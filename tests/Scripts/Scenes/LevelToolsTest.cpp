@@ -64,10 +64,7 @@ protected:
         options.run.scene = scene;
         options.stateBudget = budget;
         options.walkBack = walkBack;
-        if (shipped) {
-            options.enoughSwipes = leveltools::swipeCount(*shipped);
-            options.enoughSeconds = leveltools::lastLineTime(*shipped);
-        }
+        if (shipped) leveltools::boundBy(*shipped, options);
         const engine::LogCapture quiet;
         return engine::solve(options);
     }
