@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
+#include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/Probes.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/SwordController.hpp"
+#include "Scripts/Items/TogglePlatformController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
 #include "Scripts/Scenes/SpriteLookX.hpp"
@@ -31,6 +35,43 @@ constexpr std::int64_t beatsPerSecond = 150;
 
 /// A span of the clock in whole frames, to the nearest.
 std::int64_t framesIn(std::int64_t nanoseconds) { return (nanoseconds + frameNanoseconds / 2) / frameNanoseconds; }
+
+/// The name of the walls of every region's board: they never move and never break.
+constexpr std::string_view wallName = "Wall";
+
+using Tile = std::pair<int, int>;
+
+Tile tileOf(engine::Vector2 at) {
+    return {static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
+}
+
+Tile stepped(Tile from, engine::Vector2 action) { return {from.first + tileOf(action).first, from.second + tileOf(action).second}; }
+
+/// The wall tiles of the world's scene, found again only for a new scene; none where a platform may carry a royal
+/// (its steps are then not the only way it moves).
+struct Walls {
+    std::uint64_t serial = 0;
+    bool read = false;
+    std::set<Tile> tiles;
+};
+
+const std::set<Tile>& wallsOf(const engine::World& world) {
+    static Walls walls;
+    if (!walls.read || walls.serial != world.serial()) {
+        walls.read = true;
+        walls.serial = world.serial();
+        walls.tiles.clear();
+        if (world.findComponents<TogglePlatformController>(true).empty()) {
+            for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>(true)) {
+                const engine::GameObject& object = box->gameObject();
+                if (object.layer() == layerNumber(Layers::MovementColider) && object.name() == wallName) {
+                    walls.tiles.insert(tileOf(object.position().xy()));
+                }
+            }
+        }
+    }
+    return walls.tiles;
+}
 
 }  // namespace
 
@@ -204,7 +245,7 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
     hash.add(static_cast<int>(State));
     hash.add(IsSaving);
     hash.add(static_cast<int>(Directions.size()));
-    for (const engine::Vector2 action : Directions) hash.add(action);
+    for (const engine::Vector2 action : actionsAsPlayed()) hash.add(action);
     const engine::SpriteRenderer* sprite = Sprite.get();
     hash.add(sprite != nullptr && sprite->flipX);
     // Saving or running, the royal acts as time passes: the frame of the clock's cycle decides how its actions
@@ -227,6 +268,42 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
     const std::int64_t beats = (sincePause * beatsPerSecond + 500) / 1000;
     const std::int64_t due = PlayerController::waitRecordMilliseconds * beatsPerSecond / 1000 + 1;
     hash.add(static_cast<std::uint64_t>(std::min(beats, due)));
+}
+
+std::vector<engine::Vector2> Royal::actionsAsPlayed() const {
+    std::vector<engine::Vector2> played(Directions.begin(), Directions.end());
+    const std::set<Tile>& walls = wallsOf(world());
+    // A hit clears the list; a royal off its tile is carried by something the walls do not tell of.
+    if (played.empty() || walls.empty() || State == KingState::Dead) return played;
+    const Tile at = tileOf(position());
+    std::size_t next = 0;
+    std::set<Tile> mayStand{at};
+    if (State == KingState::Locked) {
+        // The first action is under way: the royal ends it where it stands or one step on.
+        if (played.front().sqrLength() >= zeroSquared) mayStand.insert(stepped(at, played.front()));
+        next = 1;
+    } else if (std::abs(position().x - static_cast<float>(at.first)) > 0.01f ||
+               std::abs(position().y - static_cast<float>(at.second)) > 0.01f) {
+        return played;
+    }
+    for (; next < played.size(); ++next) {
+        const engine::Vector2 action = played[next];
+        if (action.sqrLength() < zeroSquared) continue;
+        const bool intoWall = std::all_of(mayStand.begin(), mayStand.end(),
+                                          [&](Tile from) { return walls.count(stepped(from, action)) > 0; });
+        if (intoWall) {
+            played[next] = engine::Vector2::zero();
+            continue;
+        }
+        // Whatever else stands in the way may or may not be there when the step comes.
+        std::set<Tile> after;
+        for (const Tile& from : mayStand) {
+            after.insert(from);
+            if (walls.count(stepped(from, action)) == 0) after.insert(stepped(from, action));
+        }
+        mayStand = std::move(after);
+    }
+    return played;
 }
 
 bool Royal::boardCountingDown() const {

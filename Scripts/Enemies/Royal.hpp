@@ -59,6 +59,10 @@ public:
     /// next pause comes in) and, in the middle of an action, the hit or the way home, how many frames ago that
     /// began. That is all of the clock its future depends on.
     void addBoardState(engine::BoardHash& hash) const override;
+    /// The recording as the royal will play it: a step it is bound to take into a wall is used up on the spot,
+    /// as a pause is (the same time, the same StartMove, the same facing), and reads as one. Bound to: from every
+    /// tile the steps before may have left it on, whatever else stands on the board then.
+    std::vector<engine::Vector2> actionsAsPlayed() const;
     /// Saving or running, the royal changes as time passes (the hero's pauses fill its recording, it replays, it
     /// fades, it goes home).
     bool boardTimed() const override;

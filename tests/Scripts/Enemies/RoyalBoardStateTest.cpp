@@ -62,7 +62,7 @@ void expectEachChangeMakesAnotherBoard(HeroBoard& board, Royal& royal, const std
 const std::vector<RecordingCase>& recordingCases() {
     static const std::vector<RecordingCase> cases{
         {"a left step for a right one", [](Royal& r) { r.Directions[0] = Vector2::left(); }},
-        {"a step for a pause", [](Royal& r) { r.Directions[1] = Vector2::down(); }},
+        {"a step for a pause", [](Royal& r) { r.Directions[1] = Vector2::right(); }},
         {"the same actions in another order", [](Royal& r) { std::swap(r.Directions[0], r.Directions[1]); }},
         {"one pause more", [](Royal& r) { r.Directions.push_back(Vector2::zero()); }},
         {"the oldest action already replayed", [](Royal& r) { r.Directions.erase(r.Directions.begin()); }},
@@ -88,6 +88,59 @@ TEST(RoyalBoardStateTest, TwoBoardsThatDifferOnlyInARoyalsRecordingAreTwoBoards)
         QueenController& queen = board.fixture.component<QueenController>("Queen");
         ASSERT_EQ(queen.State, KingState::Save);
         expectEachChangeMakesAnotherBoard(board, queen, recordingCases());
+    }
+}
+
+/// The king's tile, frame by frame, from the load until he is home again.
+std::vector<Vector2> walkUntilHome(std::vector<Vector2> actions) {
+    HeroBoard board;
+    EXPECT_TRUE(board.load({.rows = {"######", "#Z...#", "######"}, .legend = royalLegend(3)}));
+    KingController& king = board.king();
+    king.Directions = std::move(actions);
+    std::vector<Vector2> walk;
+    bool left = false;
+    for (int i = 0; i < 300 && !(left && king.State == KingState::Wait); ++i) {
+        board.fixture.frames(1);
+        left = left || king.State != KingState::Save;
+        walk.push_back(positionOf(king));
+    }
+    return walk;
+}
+
+struct AsPlayedCase {
+    const char* name;
+    std::vector<Vector2> recording;
+    std::vector<Vector2> asPlayed;
+};
+
+TEST(RoyalBoardStateTest, AStepBoundToMeetAWallPlaysAsAPauseAndReadsAsOne) {
+    // Played: the king's walk is the same, frame by frame.
+    const Vector2 o = Vector2::zero();
+    const std::vector<Vector2> bumping = walkUntilHome({Vector2::right(), Vector2::up(), Vector2::right()});
+    ASSERT_GT(bumping.size(), 10u);
+    EXPECT_EQ(bumping, walkUntilHome({Vector2::right(), o, Vector2::right()}));
+    EXPECT_NE(bumping, walkUntilHome({Vector2::right(), Vector2::right(), o})) << "the order still counts";
+
+    // Read: the same board, where the wall is certain whatever else stands in the king's way then.
+    HeroBoard board;
+    ASSERT_TRUE(board.loadAndWait({.rows = {"#####", "#Z..#", "##.##", "#####"}, .legend = royalLegend()}));
+    KingController& king = board.king();
+    ASSERT_EQ(king.State, KingState::Save);
+    const Vector2 r = Vector2::right();
+    const Vector2 d = Vector2::down();
+    const std::vector<AsPlayedCase> cases{
+        {"into the walls around his tile", {Vector2::up(), Vector2::left(), d, r}, {o, o, o, r}},
+        {"down after a step the hero may block: he may be above the gap", {r, d}, {r, d}},
+        {"up after it: a wall from both tiles", {r, Vector2::up()}, {r, o}},
+        {"two steps right: the wall past the gap only from the far tile", {r, r, r}, {r, r, r}},
+    };
+    for (const AsPlayedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        king.Directions = c.recording;
+        EXPECT_EQ(king.actionsAsPlayed(), c.asPlayed);
+        const std::uint64_t recorded = boardHash(board);
+        king.Directions = c.asPlayed;
+        EXPECT_EQ(boardHash(board), recorded);
     }
 }
 
