@@ -91,19 +91,78 @@ TEST(RoyalBoardStateTest, TwoBoardsThatDifferOnlyInARoyalsRecordingAreTwoBoards)
     }
 }
 
-/// The king's tile, frame by frame, from the load until he is home again.
-std::vector<Vector2> walkUntilHome(std::vector<Vector2> actions) {
-    HeroBoard board;
-    EXPECT_TRUE(board.load({.rows = {"######", "#Z...#", "######"}, .legend = royalLegend(3)}));
+TEST(RoyalBoardStateTest, TheSameBoardPlayedTheSameWayIsTheSameBoardAndAWaitingKingIgnoresTheClock) {
+    // Two loads, the same swipes at the same times: the hero steps on the king, who records the same actions.
+    HeroBoard first;
+    HeroBoard second;
+    for (HeroBoard* board : {&first, &second}) {
+        ASSERT_TRUE(board->loadAndWait({.rows = {"######", "#HK..#", "######"}, .legend = royalLegend()}));
+        board->swipe(Vector2::right());
+        board->settle();
+        board->swipe(Vector2::right());
+        board->settle();
+        ASSERT_EQ(board->king().State, KingState::Save);
+    }
+    EXPECT_EQ(first.king().Directions, second.king().Directions);
+    EXPECT_EQ(boardHash(first), boardHash(second));
+
+    // Before the hero reaches him the king does nothing as time passes: the board stays the same board.
+    HeroBoard waiting;
+    ASSERT_TRUE(waiting.loadAndWait({.rows = {"######", "#H.K.#", "######"}, .legend = royalLegend()}));
+    const std::uint64_t now = boardHash(waiting);
+    waiting.fixture.seconds(1.0);
+    ASSERT_EQ(waiting.king().State, KingState::Wait);
+    EXPECT_EQ(boardHash(waiting), now);
+    EXPECT_FALSE(engine::readBoard(waiting.fixture.world, 0).timed);
+}
+
+/// Frame by frame until the king is home again: his state and what he tells the level tools.
+struct Frame {
+    KingState state;
+    bool busy;
+    bool timed;
+    bool countingDown;
+    /// Between two actions, a pause comes next.
+    bool pauseNext;
+    Vector2 position;
+};
+
+std::vector<Frame> framesUntilHome(HeroBoard& board, std::vector<Vector2> actions) {
     KingController& king = board.king();
     king.Directions = std::move(actions);
-    std::vector<Vector2> walk;
+    std::vector<Frame> frames;
     bool left = false;
     for (int i = 0; i < 300 && !(left && king.State == KingState::Wait); ++i) {
         board.fixture.frames(1);
         left = left || king.State != KingState::Save;
-        walk.push_back(positionOf(king));
+        const bool pauseNext = king.State == KingState::Move && !king.Directions.empty() &&
+                               king.Directions.front() == Vector2::zero();
+        frames.push_back(
+            {king.State, king.boardBusy(), king.boardTimed(), king.boardCountingDown(), pauseNext, positionOf(king)});
     }
+    return frames;
+}
+
+void expectABusyRunThatCountsDown(const std::vector<Frame>& frames) {
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(engine::enumName(f.state));
+        // His run ends by itself: the board is read once it is over, as after a slide.
+        EXPECT_EQ(f.busy, f.state == KingState::Move || f.state == KingState::Locked || f.state == KingState::Dead);
+        // The hero stands on the king's tile throughout: back home in `Wait`, the king saves again on the next
+        // frame, which is as good as saving.
+        EXPECT_EQ(f.timed, f.state != KingState::Unavaiable);
+        // Only before a step is there a moment to choose: a pause or the end of the run is only counted down to.
+        EXPECT_EQ(f.countingDown, f.state == KingState::Save || f.state == KingState::Locked ||
+                                      f.state == KingState::Dead || f.state == KingState::Wait || f.pauseNext);
+    }
+}
+
+/// The king's tile, frame by frame, from the load until he is home again.
+std::vector<Vector2> walkUntilHome(std::vector<Vector2> actions) {
+    HeroBoard board;
+    EXPECT_TRUE(board.load({.rows = {"######", "#Z...#", "######"}, .legend = royalLegend(3)}));
+    std::vector<Vector2> walk;
+    for (const Frame& frame : framesUntilHome(board, std::move(actions))) walk.push_back(frame.position);
     return walk;
 }
 
@@ -141,70 +200,6 @@ TEST(RoyalBoardStateTest, AStepBoundToMeetAWallPlaysAsAPauseAndReadsAsOne) {
         const std::uint64_t recorded = boardHash(board);
         king.Directions = c.asPlayed;
         EXPECT_EQ(boardHash(board), recorded);
-    }
-}
-
-TEST(RoyalBoardStateTest, TheSameBoardPlayedTheSameWayIsTheSameBoardAndAWaitingKingIgnoresTheClock) {
-    // Two loads, the same swipes at the same times: the hero steps on the king, who records the same actions.
-    HeroBoard first;
-    HeroBoard second;
-    for (HeroBoard* board : {&first, &second}) {
-        ASSERT_TRUE(board->loadAndWait({.rows = {"######", "#HK..#", "######"}, .legend = royalLegend()}));
-        board->swipe(Vector2::right());
-        board->settle();
-        board->swipe(Vector2::right());
-        board->settle();
-        ASSERT_EQ(board->king().State, KingState::Save);
-    }
-    EXPECT_EQ(first.king().Directions, second.king().Directions);
-    EXPECT_EQ(boardHash(first), boardHash(second));
-
-    // Before the hero reaches him the king does nothing as time passes: the board stays the same board.
-    HeroBoard waiting;
-    ASSERT_TRUE(waiting.loadAndWait({.rows = {"######", "#H.K.#", "######"}, .legend = royalLegend()}));
-    const std::uint64_t now = boardHash(waiting);
-    waiting.fixture.seconds(1.0);
-    ASSERT_EQ(waiting.king().State, KingState::Wait);
-    EXPECT_EQ(boardHash(waiting), now);
-    EXPECT_FALSE(engine::readBoard(waiting.fixture.world, 0).timed);
-}
-
-/// Frame by frame until the king is home again: his state and what he tells the level tools.
-struct Frame {
-    KingState state;
-    bool busy;
-    bool timed;
-    bool countingDown;
-    /// Between two actions, a pause comes next.
-    bool pauseNext;
-};
-
-std::vector<Frame> framesUntilHome(HeroBoard& board, std::vector<Vector2> actions) {
-    KingController& king = board.king();
-    king.Directions = std::move(actions);
-    std::vector<Frame> frames;
-    bool left = false;
-    for (int i = 0; i < 300 && !(left && king.State == KingState::Wait); ++i) {
-        board.fixture.frames(1);
-        left = left || king.State != KingState::Save;
-        const bool pauseNext = king.State == KingState::Move && !king.Directions.empty() &&
-                               king.Directions.front() == Vector2::zero();
-        frames.push_back({king.State, king.boardBusy(), king.boardTimed(), king.boardCountingDown(), pauseNext});
-    }
-    return frames;
-}
-
-void expectABusyRunThatCountsDown(const std::vector<Frame>& frames) {
-    for (const Frame& f : frames) {
-        SCOPED_TRACE(engine::enumName(f.state));
-        // His run ends by itself: the board is read once it is over, as after a slide.
-        EXPECT_EQ(f.busy, f.state == KingState::Move || f.state == KingState::Locked || f.state == KingState::Dead);
-        // The hero stands on the king's tile throughout: back home in `Wait`, the king saves again on the next
-        // frame, which is as good as saving.
-        EXPECT_EQ(f.timed, f.state != KingState::Unavaiable);
-        // Only before a step is there a moment to choose: a pause or the end of the run is only counted down to.
-        EXPECT_EQ(f.countingDown, f.state == KingState::Save || f.state == KingState::Locked ||
-                                      f.state == KingState::Dead || f.state == KingState::Wait || f.pauseNext);
     }
 }
 
