@@ -10,8 +10,10 @@
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/Probes.hpp"
 #include "Scripts/Extensions/TileMove.hpp"
+#include "Scripts/Character/DogController.hpp"
 #include "Scripts/Items/EnemyWallController.hpp"
 #include "Scripts/Items/SwordController.hpp"
+#include "Scripts/Items/ToggleBlockController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
 #include "Scripts/Player/PlayerController.hpp"
 #include "Scripts/Scenes/MovementManager.hpp"
@@ -47,32 +49,69 @@ Tile tileOf(engine::Vector2 at) {
 
 Tile stepped(Tile from, engine::Vector2 action) { return {from.first + tileOf(action).first, from.second + tileOf(action).second}; }
 
-/// The wall tiles of the world's scene, found again only for a new scene; none where a platform may carry a royal
-/// (its steps are then not the only way it moves).
-struct Walls {
+/// What may stand in a royal's way, tile by tile, read again whenever the scene's objects change: walls, which
+/// never move or break, and the tiles where something else may stop him (a block, which may break, a toggle block
+/// anywhere between its two ends, an enemy wall). Elsewhere nothing ever does, unless dogs roam the board
+/// (`roamers`). Nothing is known where a platform may carry a royal: his steps are then not the only way he moves.
+struct WayTiles {
     std::uint64_t serial = 0;
+    std::uint64_t loads = 0;
+    std::uint64_t version = 0;
     bool read = false;
-    std::set<Tile> tiles;
+    bool known = false;
+    bool roamers = false;
+    std::set<Tile> walls;
+    std::set<Tile> stops;
 };
 
-const std::set<Tile>& wallsOf(const engine::World& world) {
-    static Walls walls;
-    if (!walls.read || walls.serial != world.serial()) {
-        walls.read = true;
-        walls.serial = world.serial();
-        walls.tiles.clear();
-        if (world.findComponents<TogglePlatformController>(true).empty()) {
-            for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>(true)) {
-                const engine::GameObject& object = box->gameObject();
-                if (object.layer() == layerNumber(Layers::MovementColider) && object.name() == wallName) {
-                    walls.tiles.insert(tileOf(object.position().xy()));
-                }
+void readWay(const engine::World& world, WayTiles& way) {
+    way.walls.clear();
+    way.stops.clear();
+    way.known = world.findComponents<TogglePlatformController>(true).empty();
+    way.roamers = !world.findComponents<DogController>(true).empty();
+    if (!way.known) return;
+    for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>(true)) {
+        const engine::GameObject& object = box->gameObject();
+        const int layer = object.layer();
+        if (layer != layerNumber(Layers::MovementColider) && layer != layerNumber(Layers::Water)) continue;
+        // Every tile the box covers (a tile's box is centred half a tile into it).
+        const engine::Vector2 centre = object.position().xy() + box->offset();
+        const engine::Vector2 half = box->size() * 0.5f;
+        std::set<Tile>& tiles = object.name() == wallName ? way.walls : way.stops;
+        for (int x = static_cast<int>(std::floor(centre.x - half.x + 0.01f));
+             x <= static_cast<int>(std::floor(centre.x + half.x - 0.01f)); ++x) {
+            for (int y = static_cast<int>(std::floor(centre.y - half.y + 0.01f));
+                 y <= static_cast<int>(std::floor(centre.y + half.y - 0.01f)); ++y) {
+                tiles.insert({x, y});
             }
         }
     }
-    return walls.tiles;
+    for (const ToggleBlockController* block : world.findComponents<ToggleBlockController>(true)) {
+        const Tile from = tileOf(block->startPos());
+        const Tile to = tileOf(block->EndPos);
+        for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
+            for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
+                way.stops.insert({x, y});
+            }
+        }
+    }
+    for (const EnemyWallController* wall : world.findComponents<EnemyWallController>(true)) {
+        way.stops.insert(tileOf(wall->gameObject().position().xy()));
+    }
 }
 
+const WayTiles& wayOf(const engine::World& world) {
+    static WayTiles way;
+    if (!way.read || way.serial != world.serial() || way.loads != world.sceneLoads() ||
+        way.version != world.structureVersion()) {
+        way.read = true;
+        way.serial = world.serial();
+        way.loads = world.sceneLoads();
+        way.version = world.structureVersion();
+        readWay(world, way);
+    }
+    return way;
+}
 }  // namespace
 
 // --- creation ----------------------------------------------------------------------------------------------
@@ -272,9 +311,9 @@ void Royal::addBoardState(engine::BoardHash& hash) const {
 
 std::vector<engine::Vector2> Royal::actionsAsPlayed() const {
     std::vector<engine::Vector2> played(Directions.begin(), Directions.end());
-    const std::set<Tile>& walls = wallsOf(world());
+    const WayTiles& way = wayOf(world());
     // A hit clears the list; a royal off its tile is carried by something the walls do not tell of.
-    if (played.empty() || walls.empty() || State == KingState::Dead) return played;
+    if (played.empty() || !way.known || way.walls.empty() || State == KingState::Dead) return played;
     const Tile at = tileOf(position());
     std::size_t next = 0;
     std::set<Tile> mayStand{at};
@@ -290,16 +329,23 @@ std::vector<engine::Vector2> Royal::actionsAsPlayed() const {
         const engine::Vector2 action = played[next];
         if (action.sqrLength() < zeroSquared) continue;
         const bool intoWall = std::all_of(mayStand.begin(), mayStand.end(),
-                                          [&](Tile from) { return walls.count(stepped(from, action)) > 0; });
+                                          [&](Tile from) { return way.walls.count(stepped(from, action)) > 0; });
         if (intoWall) {
             played[next] = engine::Vector2::zero();
             continue;
         }
-        // Whatever else stands in the way may or may not be there when the step comes.
         std::set<Tile> after;
         for (const Tile& from : mayStand) {
-            after.insert(from);
-            if (walls.count(stepped(from, action)) == 0) after.insert(stepped(from, action));
+            const Tile to = stepped(from, action);
+            if (way.walls.count(to) > 0) {
+                after.insert(from);
+            } else if (way.roamers || way.stops.count(to) > 0) {
+                // Whatever may stand there may or may not be there when the step comes.
+                after.insert(from);
+                after.insert(to);
+            } else {
+                after.insert(to);
+            }
         }
         mayStand = std::move(after);
     }

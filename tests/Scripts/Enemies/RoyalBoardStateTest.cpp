@@ -180,18 +180,22 @@ TEST(RoyalBoardStateTest, AStepBoundToMeetAWallPlaysAsAPauseAndReadsAsOne) {
     EXPECT_EQ(bumping, walkUntilHome({Vector2::right(), o, Vector2::right()}));
     EXPECT_NE(bumping, walkUntilHome({Vector2::right(), Vector2::right(), o})) << "the order still counts";
 
-    // Read: the same board, where the wall is certain whatever else stands in the king's way then.
+    // Read: the same board, where the wall is certain whatever else stands in the king's way then. A block may
+    // be there when his step comes, or broken: past one he may stand on either tile.
     HeroBoard board;
-    ASSERT_TRUE(board.loadAndWait({.rows = {"#####", "#Z..#", "##.##", "#####"}, .legend = royalLegend()}));
+    ASSERT_TRUE(board.loadAndWait(
+        {.rows = {"######", "#Z.B.#", "##.###", "######"}, .legend = royalLegend()}));
     KingController& king = board.king();
     ASSERT_EQ(king.State, KingState::Save);
     const Vector2 r = Vector2::right();
     const Vector2 d = Vector2::down();
+    const Vector2 u = Vector2::up();
     const std::vector<AsPlayedCase> cases{
-        {"into the walls around his tile", {Vector2::up(), Vector2::left(), d, r}, {o, o, o, r}},
-        {"down after a step the hero may block: he may be above the gap", {r, d}, {r, d}},
-        {"up after it: a wall from both tiles", {r, Vector2::up()}, {r, o}},
-        {"two steps right: the wall past the gap only from the far tile", {r, r, r}, {r, r, r}},
+        {"into the walls around his tile", {u, Vector2::left(), d, r}, {o, o, o, r}},
+        {"up after a step onto a free tile", {r, u}, {r, o}},
+        {"down the gap, then down into the wall below it", {r, d, d}, {r, d, o}},
+        {"up after the block: a wall from both tiles", {r, r, u}, {r, r, o}},
+        {"down after the block: the gap from one tile, a wall from the other", {r, r, d}, {r, r, d}},
     };
     for (const AsPlayedCase& c : cases) {
         SCOPED_TRACE(c.name);
