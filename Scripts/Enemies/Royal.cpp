@@ -100,6 +100,16 @@ void readWay(const engine::World& world, WayTiles& way) {
     }
 }
 
+/// A wall lies ahead of the tile, within the length a royal looks ahead before a step.
+bool wallAhead(const WayTiles& way, Tile from, engine::Vector2 action) {
+    Tile at = from;
+    for (int i = 0; i < static_cast<int>(Royal::forwardProbeLength); ++i) {
+        at = stepped(at, action);
+        if (way.walls.count(at) > 0) return true;
+    }
+    return false;
+}
+
 const WayTiles& wayOf(const engine::World& world) {
     static WayTiles way;
     if (!way.read || way.serial != world.serial() || way.loads != world.sceneLoads() ||
@@ -339,8 +349,9 @@ std::vector<engine::Vector2> Royal::actionsAsPlayed() const {
             const Tile to = stepped(from, action);
             if (way.walls.count(to) > 0) {
                 after.insert(from);
-            } else if (way.roamers || way.stops.count(to) > 0) {
-                // Whatever may stand there may or may not be there when the step comes.
+            } else if (way.roamers || way.stops.count(to) > 0 || !wallAhead(way, to, action)) {
+                // Whatever may stand there may or may not be there when the step comes (and a look ahead that
+                // meets no wall at all refuses the step).
                 after.insert(from);
                 after.insert(to);
             } else {

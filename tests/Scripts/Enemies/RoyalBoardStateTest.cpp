@@ -205,6 +205,15 @@ TEST(RoyalBoardStateTest, AStepBoundToMeetAWallPlaysAsAPauseAndReadsAsOne) {
         king.Directions = c.asPlayed;
         EXPECT_EQ(boardHash(board), recorded);
     }
+
+    // A row open to the right: looking ahead he meets nothing there, and a step that way may be refused. Three
+    // steps right may leave him below the gap, where up is no wall.
+    HeroBoard open;
+    ASSERT_TRUE(open.loadAndWait({.rows = {"###.#", "#Z...", "#####"}, .legend = royalLegend()}));
+    KingController& edge = open.king();
+    ASSERT_EQ(edge.State, KingState::Save);
+    edge.Directions = {r, r, r, u};
+    EXPECT_EQ(edge.actionsAsPlayed(), edge.Directions);
 }
 
 TEST(RoyalBoardStateTest, AKingsRunKeepsTheBoardBusyUntilHeIsHomeAndCountsDownToEachStep) {
