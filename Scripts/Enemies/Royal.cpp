@@ -368,13 +368,11 @@ bool Royal::boardCountingDown() const {
         case KingState::Save:
         case KingState::Locked:
         case KingState::Dead: return true;
-        case KingState::Move: {
-            // Pauses to replay count down to the next step; a king's run ends after his last action, a queen who
-            // records on has nothing ahead once her list holds pauses only.
-            const auto isStep = [](engine::Vector2 action) { return action.sqrLength() >= zeroSquared; };
-            if (Directions.empty() || isStep(Directions.front())) return false;
-            return !IsSaving || std::any_of(Directions.begin(), Directions.end(), isStep);
-        }
+        case KingState::Move:
+            // Pauses to replay count down to the next step, or to the end of a king's run. A queen who records on
+            // with only pauses ahead counts down too: while the hero waits, she only trades the pauses he adds for
+            // those she replays, and a wait runs on until something else on the board acts.
+            return !Directions.empty() && Directions.front().sqrLength() < zeroSquared;
         case KingState::Wait: return aboutToSave();
         case KingState::Unavaiable: break;
     }

@@ -69,8 +69,9 @@ public:
     /// fades, it goes home).
     bool boardTimed() const override;
     bool boardPhased() const override { return true; }
-    /// Until the recording is full, through an action, the hit or the way home, and through the pauses before its
-    /// next step or the end of its run, the royal only counts down to its next act.
+    /// Until the recording is full, through an action, the hit or the way home, and through every pause it has
+    /// next to replay, the royal only counts down to its next act (a queen's next act may be a step the hero has
+    /// yet to make).
     bool boardCountingDown() const override;
     /// A run that ends by itself (the king's: he no longer records) is read once it is over, as a slide is; the
     /// hero's swipes in the middle of one are not searched.

@@ -249,7 +249,7 @@ struct WalkingQueenCase {
     bool countingDown;
 };
 
-TEST(RoyalBoardStateTest, AWalkingQueenLeavesTheHeroFreeAndCountsDownOnlyToAStepAhead) {
+TEST(RoyalBoardStateTest, AWalkingQueenLeavesTheHeroFreeAndCountsDownThroughThePausesSheReplaysNext) {
     HeroBoard board;
     ASSERT_TRUE(board.loadAndWait({.rows = {"#####", "#Y..#", "#####"}, .legend = royalLegend()}));
     QueenController& queen = board.fixture.component<QueenController>("Queen");
@@ -257,7 +257,7 @@ TEST(RoyalBoardStateTest, AWalkingQueenLeavesTheHeroFreeAndCountsDownOnlyToAStep
     const std::vector<WalkingQueenCase> cases{
         {"a step next", {Vector2::right(), o}, false},
         {"pauses, then a step", {o, o, Vector2::left()}, true},
-        {"pauses only: she walks on with what the hero adds", {o, o, o}, false},
+        {"pauses only: she trades them for those the hero adds while he waits", {o, o, o}, true},
         {"nothing left", {}, false},
     };
     for (const WalkingQueenCase& c : cases) {
@@ -382,6 +382,30 @@ TEST(RoyalBoardStateTest, TheSolverSolvesASmallKingBoard) {
                                                   engine::BoardMove::Right, engine::BoardMove::Down,
                                                   engine::BoardMove::Left};
     EXPECT_EQ(result.moves, expected);
+}
+
+/// The same with the queen, who records for good: saved by the side-step, she records the two bumps on the
+/// striped wall and the hero's next step, walks through the wall onto the button while he goes on, and replays
+/// behind him for as long as the level lasts.
+const std::string queenBoard = kingBoardJson(R"(["######", "#HqPr#", "##.###", "#C1###", "######"])", 3, R"(
+        "q": ["prefabs/DungeonFloor.json", "prefabs/RoyalTile.json",
+              {"prefab": "prefabs/Queen.json", "name": "Queen", "components": {"QueenController": {"fullDirectionsCount": 3}}}],
+        "P": ["prefabs/DungeonFloor.json", "prefabs/PlayerWall.json"],
+        "r": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleButton.json",
+              "components": {"ToggleButtonController": {"Color": "Red", "Region": "Dungeon"}}}],
+        "1": ["prefabs/DungeonFloor.json", {"prefab": "prefabs/ToggleBlock.json",
+              "components": {"ToggleBlockController": {"Color": "Red", "Region": "Dungeon", "EndPos": [-2, -2]}}}],)");
+
+TEST(RoyalBoardStateTest, TheSolverSolvesASmallQueenBoard) {
+    const BoardAssets assets(kingBoardScene, queenBoard);
+    engine::SolveOptions options = kingBoardOptions(assets);
+    options.enoughSwipes = 7;
+    options.stateBudget = 5000;
+    const engine::SolveResult result = solveQuietly(options);
+    // Solved means replayed from the level's load to its end. While she replays pauses only, a wait runs on
+    // until something else acts: read at every pause she trades for one of his, this board takes far more.
+    ASSERT_EQ(result.status, engine::SolveResult::Status::Solved) << result.error;
+    EXPECT_LE(result.swipes(), 6u);
 }
 
 /// A king beside the hero and Richard walled off: no way to the exit.
