@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <utility>
 
+#include "Scripts/Extensions/BoardTile.hpp"
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
 #include "Scripts/Extensions/Probes.hpp"
@@ -41,23 +41,21 @@ std::int64_t framesIn(std::int64_t nanoseconds) { return (nanoseconds + frameNan
 /// The name of the walls of every region's board: they never move and never break.
 constexpr std::string_view wallName = "Wall";
 
-using Tile = std::pair<int, int>;
+using Tile = BoardTile;
 
-Tile tileOf(engine::Vector2 at) {
-    return {static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
+Tile stepped(Tile from, engine::Vector2 action) {
+    const Tile step = boardTileOf(action);
+    return {from.first + step.first, from.second + step.second};
 }
-
-Tile stepped(Tile from, engine::Vector2 action) { return {from.first + tileOf(action).first, from.second + tileOf(action).second}; }
 
 /// What may stand in a royal's way, tile by tile, read again whenever the scene's objects change: walls, which
 /// never move or break, and the tiles where something else may stop him (a block, which may break, a toggle block
 /// anywhere between its two ends, an enemy wall). Elsewhere nothing ever does, unless dogs roam the board
 /// (`roamers`). Nothing is known where a platform may carry a royal: his steps are then not the only way he moves.
 struct WayTiles {
+    /// The world and the shape of its objects they were read for (a world's serial is never 0).
     std::uint64_t serial = 0;
-    std::uint64_t loads = 0;
     std::uint64_t version = 0;
-    bool read = false;
     bool known = false;
     bool roamers = false;
     std::set<Tile> walls;
@@ -87,16 +85,10 @@ void readWay(const engine::World& world, WayTiles& way) {
         }
     }
     for (const ToggleBlockController* block : world.findComponents<ToggleBlockController>(true)) {
-        const Tile from = tileOf(block->startPos());
-        const Tile to = tileOf(block->EndPos);
-        for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
-            for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
-                way.stops.insert({x, y});
-            }
-        }
+        for (const Tile& tile : block->tilesOnItsWay()) way.stops.insert(tile);
     }
     for (const EnemyWallController* wall : world.findComponents<EnemyWallController>(true)) {
-        way.stops.insert(tileOf(wall->gameObject().position().xy()));
+        way.stops.insert(boardTileOf(wall->gameObject().position().xy()));
     }
 }
 
@@ -112,11 +104,8 @@ bool wallAhead(const WayTiles& way, Tile from, engine::Vector2 action) {
 
 const WayTiles& wayOf(const engine::World& world) {
     static WayTiles way;
-    if (!way.read || way.serial != world.serial() || way.loads != world.sceneLoads() ||
-        way.version != world.structureVersion()) {
-        way.read = true;
+    if (way.serial != world.serial() || way.version != world.structureVersion()) {
         way.serial = world.serial();
-        way.loads = world.sceneLoads();
         way.version = world.structureVersion();
         readWay(world, way);
     }
@@ -324,7 +313,7 @@ std::vector<engine::Vector2> Royal::actionsAsPlayed() const {
     const WayTiles& way = wayOf(world());
     // A hit clears the list; a royal off its tile is carried by something the walls do not tell of.
     if (played.empty() || !way.known || way.walls.empty() || State == KingState::Dead) return played;
-    const Tile at = tileOf(position());
+    const Tile at = boardTileOf(position());
     std::size_t next = 0;
     std::set<Tile> mayStand{at};
     if (State == KingState::Locked) {

@@ -62,8 +62,8 @@ public:
     /// The recording as the royal will play it: a step it is bound to take into a wall is used up on the spot,
     /// as a pause is (the same time, the same StartMove, the same facing), and reads as one. Bound to: from every
     /// tile the steps before may have left it on; a step onto a tile where a block, a toggle block, an enemy wall
-    /// or a dog may stand then may leave it on either tile, a step onto any other tile does take it there (the
-    /// hero and the follower never stop a royal).
+    /// or a dog may stand then, or toward a row or column with no wall ahead, may leave it on either tile, a step
+    /// onto any other tile does take it there (the hero and the follower never stop a royal).
     std::vector<engine::Vector2> actionsAsPlayed() const;
     /// Saving or running, the royal changes as time passes (the hero's pauses fill its recording, it replays, it
     /// fades, it goes home).

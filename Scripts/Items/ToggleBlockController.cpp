@@ -112,4 +112,16 @@ void ToggleBlockController::RefreshSprite() {
                       reported_);
 }
 
+std::vector<BoardTile> ToggleBlockController::tilesOnItsWay() const {
+    const BoardTile from = boardTileOf(startPos_);
+    const BoardTile to = boardTileOf(EndPos);
+    std::vector<BoardTile> tiles;
+    for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
+        for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
+            tiles.push_back({x, y});
+        }
+    }
+    return tiles;
+}
+
 }  // namespace sixrealms

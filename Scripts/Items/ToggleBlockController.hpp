@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Scripts/Extensions/BoardTile.hpp"
 #include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/ItemColor.hpp"
 #include "Scripts/Extensions/MoveEventHandler.hpp"
@@ -59,6 +60,8 @@ public:
 
     bool isMoved() const { return isMoved_; }
     engine::Vector2 startPos() const { return startPos_; }
+    /// Every tile it may stand on: a slide passes all of them between its two ends.
+    std::vector<BoardTile> tilesOnItsWay() const;
     int toggleCrystalCount() const { return toggleCrystalCount_; }
 
 private:

@@ -26,6 +26,7 @@
 #include "Scripts/Items/ToggleButtonController.hpp"
 #include "Scripts/Items/ToggleCrystalController.hpp"
 #include "Scripts/Items/TogglePlatformController.hpp"
+#include "Scripts/Extensions/BoardTile.hpp"
 #include "Scripts/Extensions/BusyRoutines.hpp"
 #include "Scripts/Extensions/Layers.hpp"
 #include "Scripts/Extensions/MarkerLookup.hpp"
@@ -195,28 +196,19 @@ std::optional<int> swipesLeft(const engine::World& world) {
     }
     const PlayerController* player = hero(world);
     if (!player) return std::nullopt;
-    using Tile = std::pair<int, int>;
-    const auto tileOf = [](engine::Vector2 at) {
-        return Tile{static_cast<int>(std::floor(at.x + 0.5f)), static_cast<int>(std::floor(at.y + 0.5f))};
-    };
+    using Tile = BoardTile;
     std::set<Tile> walls;
     std::set<Tile> stops;
     for (const engine::BoxCollider* box : world.findComponents<engine::BoxCollider>()) {
         const engine::GameObject& object = box->gameObject();
         if (object.layer() != static_cast<int>(Layers::MovementColider)) continue;
-        const Tile tile = tileOf(object.position().xy());
+        const Tile tile = boardTileOf(object.position().xy());
         stops.insert(tile);
         if (object.name() == wallName) walls.insert(tile);
     }
     if (walls.empty()) return std::nullopt;
     for (const ToggleBlockController* block : world.findComponents<ToggleBlockController>(true)) {
-        const Tile from = tileOf(block->startPos());
-        const Tile to = tileOf(block->EndPos);
-        for (int x = std::min(from.first, to.first); x <= std::max(from.first, to.first); ++x) {
-            for (int y = std::min(from.second, to.second); y <= std::max(from.second, to.second); ++y) {
-                stops.insert({x, y});
-            }
-        }
+        for (const Tile& tile : block->tilesOnItsWay()) stops.insert(tile);
     }
     const Tile low{walls.begin()->first, std::min_element(walls.begin(), walls.end(), [](Tile a, Tile b) {
                                               return a.second < b.second;
@@ -235,7 +227,7 @@ std::optional<int> swipesLeft(const engine::World& world) {
     }
     // Breadth first from the hero.
     constexpr std::array<Tile, 4> ways{Tile{0, 1}, Tile{0, -1}, Tile{-1, 0}, Tile{1, 0}};
-    std::map<Tile, int> reached{{tileOf(player->gameObject().position().xy()), 0}};
+    std::map<Tile, int> reached{{boardTileOf(player->gameObject().position().xy()), 0}};
     std::deque<Tile> queue{reached.begin()->first};
     while (!queue.empty()) {
         const Tile at = queue.front();

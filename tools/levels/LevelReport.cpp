@@ -63,20 +63,19 @@ std::string piecesOf(const fs::path& file) {
     return text.empty() ? "—" : text;
 }
 
-std::size_t shippedLength(const fs::path& solution) {
+/// The level's shipped solution, or nothing where it cannot be read (the lint names why).
+std::optional<engine::InputScript> shippedSolution(const fs::path& solution) {
     auto loaded = engine::loadInputScript(solution);
-    if (!std::holds_alternative<engine::InputScript>(loaded)) return 0;
-    return swipeCount(std::get<engine::InputScript>(loaded));
+    if (!std::holds_alternative<engine::InputScript>(loaded)) return std::nullopt;
+    return std::get<engine::InputScript>(std::move(loaded));
 }
 
 /// Where the whole search was cut short unsolved, the lint's search for a solution no longer than the shipped one
 /// may still find one: its length is a bound on the shortest, not the shortest (0: none found).
-std::size_t boundedLength(const engine::SolveOptions& whole, const fs::path& solution) {
-    auto loaded = engine::loadInputScript(solution);
-    if (!std::holds_alternative<engine::InputScript>(loaded)) return 0;
+std::size_t boundedLength(const engine::SolveOptions& whole, const engine::InputScript& shipped) {
     engine::SolveOptions bounded = whole;
     bounded.exhaustive = false;
-    boundBy(std::get<engine::InputScript>(loaded), bounded);
+    boundBy(shipped, bounded);
     const engine::LogCapture quiet;
     const engine::SolveResult result = engine::solve(bounded);
     return result.status == engine::SolveResult::Status::Solved ? result.swipes() : 0;
@@ -139,7 +138,8 @@ std::string levelsReport(const ReportOptions& options) {
             const engine::LogCapture quiet;
             result = engine::solve(solve);
         }
-        const std::size_t shipped = shippedLength(file.parent_path() / (scene + ".solution"));
+        const std::optional<engine::InputScript> solution = shippedSolution(file.parent_path() / (scene + ".solution"));
+        const std::size_t shipped = solution ? swipeCount(*solution) : 0;
         char dead[32] = "—";
         if (result.complete && result.liveStates > 0) {
             std::snprintf(dead, sizeof dead, "%.0f %%", 100.0 * static_cast<double>(result.deadEnds) /
@@ -149,9 +149,8 @@ std::string levelsReport(const ReportOptions& options) {
         std::snprintf(deadly, sizeof deadly, "%.0f %%",
                       100.0 * static_cast<double>(result.lostStates) /
                           static_cast<double>(std::max<std::uint64_t>(result.explored, 1)));
-        const std::size_t bound = result.status == engine::SolveResult::Status::OutOfBudget
-                                      ? boundedLength(solve, file.parent_path() / (scene + ".solution"))
-                                      : 0;
+        const std::size_t bound =
+            result.status == engine::SolveResult::Status::OutOfBudget && solution ? boundedLength(solve, *solution) : 0;
         const std::string shortest =
             result.status == engine::SolveResult::Status::Solved       ? std::to_string(result.swipes())
             : bound > 0                                                ? std::to_string(bound) + "*"
